@@ -1,0 +1,161 @@
+#pragma once
+
+// The generic style tree shared by every encoding: objects with a class name,
+// an object name, ordered properties and ordered children. Nothing here knows
+// what a class means; the class registry adds that on top.
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+#include <variant>
+#include <vector>
+
+namespace fmx {
+
+struct Value;
+struct Property;
+class StyleObject;
+
+// The stored type of a float, so that every encoding writes it back as read.
+enum class FloatType { Extended, Single, Double, Currency, Date };
+
+struct FloatValue {
+    long double value = 0;
+    FloatType type = FloatType::Extended;
+    bool operator==(const FloatValue&) const = default;
+};
+
+// An identifier as written: True, False, nil, alClient, claWhite, xFF1E1E1E.
+struct Ident {
+    QString name;
+    bool operator==(const Ident&) const = default;
+};
+
+struct SetValue {
+    QStringList members;
+    bool operator==(const SetValue&) const = default;
+};
+
+struct ListValue {
+    std::vector<Value> items;
+    bool operator==(const ListValue&) const;
+};
+
+struct BinaryValue {
+    QByteArray bytes;
+    bool operator==(const BinaryValue&) const = default;
+};
+
+struct CollectionItem {
+    std::optional<qint64> index;  // "item [n]"
+    std::vector<Property> properties;
+    bool operator==(const CollectionItem&) const;
+
+    const Value* find(const QString& name) const;
+    Value* find(const QString& name);
+    void set(const QString& name, Value value);
+};
+
+struct CollectionValue {
+    std::vector<CollectionItem> items;
+    bool operator==(const CollectionValue&) const;
+};
+
+// The properties addressed by a dotted prefix ("Fill" in "Fill.Color").
+struct SubObject {
+    std::vector<Property> properties;
+    bool operator==(const SubObject&) const;
+};
+
+struct Value {
+    using Data = std::variant<qint64, FloatValue, QString, Ident, SetValue, ListValue,
+                              BinaryValue, CollectionValue, SubObject>;
+    Data data;
+
+    Value() : data(qint64{0}) {}
+    template <typename T>
+        requires std::is_constructible_v<Data, T&&>
+    Value(T&& v) : data(std::forward<T>(v)) {}
+
+    template <typename T> bool is() const { return std::holds_alternative<T>(data); }
+    template <typename T> const T* as() const { return std::get_if<T>(&data); }
+    template <typename T> T* as() { return std::get_if<T>(&data); }
+
+    bool operator==(const Value&) const = default;
+};
+
+struct Property {
+    QString name;  // one segment; dotted names are nested SubObject values
+    Value value;
+    bool operator==(const Property&) const = default;
+};
+
+// Looks a property up by a dotted path inside a property list.
+const Value* findProperty(const std::vector<Property>& properties, const QString& path);
+Value* findProperty(std::vector<Property>& properties, const QString& path);
+// Sets a dotted path, creating sub-objects on the way; keeps the position of an
+// existing property, appends a new one.
+void setProperty(std::vector<Property>& properties, const QString& path, Value value);
+bool removeProperty(std::vector<Property>& properties, const QString& path);
+
+// Something another layer hangs on an object (a decoded bitmap, say) and must
+// write back into the object's properties before the tree is serialised.
+class ObjectAttachment {
+public:
+    virtual ~ObjectAttachment() = default;
+    virtual void storeInto(StyleObject& owner) const = 0;
+};
+
+enum class ObjectKeyword { Object, Inherited, Inline };
+
+class StyleObject {
+public:
+    StyleObject() = default;
+    StyleObject(QString className, QString objectName = {});
+    StyleObject(const StyleObject&) = delete;
+    StyleObject& operator=(const StyleObject&) = delete;
+
+    QString className;
+    QString objectName;
+    ObjectKeyword keyword = ObjectKeyword::Object;
+    std::optional<qint64> childPosition;  // "object x: TFoo [n]"
+    std::vector<Property> properties;
+
+    // The name the style looks the object up by: StyleName when set,
+    // otherwise the object name.
+    QString styleName() const;
+
+    const Value* property(const QString& path) const { return findProperty(properties, path); }
+    Value* property(const QString& path) { return findProperty(properties, path); }
+    void setProperty(const QString& path, Value value) { fmx::setProperty(properties, path, std::move(value)); }
+
+    const std::vector<std::unique_ptr<StyleObject>>& children() const { return children_; }
+    int childCount() const { return int(children_.size()); }
+    StyleObject* child(int index) const { return children_[size_t(index)].get(); }
+    StyleObject* parent() const { return parent_; }
+    StyleObject& addChild(std::unique_ptr<StyleObject> child);
+    std::unique_ptr<StyleObject> takeChild(int index);
+    // First direct child whose style name is name (case-insensitive).
+    StyleObject* findChild(const QString& name) const;
+
+    // Deep copy; attachments are stored into the copy's properties first.
+    std::unique_ptr<StyleObject> clone() const;
+
+    template <typename T> T* attachment() const { return dynamic_cast<T*>(attachment_.get()); }
+    void setAttachment(std::unique_ptr<ObjectAttachment> attachment) { attachment_ = std::move(attachment); }
+    // Brings every attachment in the subtree back into properties; call before writing.
+    void storeAttachments();
+
+    // Structural equality of class, names, properties and children.
+    bool sameAs(const StyleObject& other) const;
+
+private:
+    std::vector<std::unique_ptr<StyleObject>> children_;
+    StyleObject* parent_ = nullptr;
+    std::unique_ptr<ObjectAttachment> attachment_;
+};
+
+}  // namespace fmx
