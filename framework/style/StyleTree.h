@@ -90,6 +90,9 @@ struct Value {
 struct Property {
     QString name;  // one segment; dotted names are nested SubObject values
     Value value;
+    // Held in memory only (a run-time property such as a brush's DefaultColor);
+    // writers skip it.
+    bool transient = false;
     bool operator==(const Property&) const = default;
 };
 

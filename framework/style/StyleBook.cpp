@@ -1,0 +1,68 @@
+#include "StyleBook.h"
+
+#include "Exception.h"
+#include "StyleReader.h"
+#include "TextStyle.h"
+
+#include <QFile>
+#include <QFileDevice>
+#include <QIODevice>
+
+namespace fmx {
+
+namespace {
+
+QString streamName(const QIODevice& stream)
+{
+    if (const auto* file = qobject_cast<const QFileDevice*>(&stream); file && !file->fileName().isEmpty())
+        return file->fileName();
+    return QStringLiteral("stream");
+}
+
+}  // namespace
+
+TStyleBook::TStyleBook()
+    : root_(std::make_unique<StyleObject>(QStringLiteral("TStyleContainer")))
+{
+}
+
+void TStyleBook::LoadFromFile(const QString& fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw EFileError(QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, file.errorString()));
+    QByteArray data = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw EFileError(QStringLiteral("Cannot read file \"%1\". %2").arg(fileName, file.errorString()));
+    load(std::move(data), fileName);
+}
+
+void TStyleBook::LoadFromStream(QIODevice& stream)
+{
+    if (!stream.isReadable())
+        throw EFileError(QStringLiteral("Cannot read %1: it is not open for reading").arg(streamName(stream)));
+    load(stream.readAll(), streamName(stream));
+}
+
+void TStyleBook::load(QByteArray data, const QString& sourceName)
+{
+    if (data.isEmpty())
+        return;
+    root_.reset();
+    root_ = readStyle(data, sourceName);
+}
+
+void TStyleStreaming::SaveToStream(StyleObject& root, QIODevice& stream, TStyleFormat format)
+{
+    root.storeAttachments();
+    QByteArray bytes;
+    switch (format) {
+    case TStyleFormat::Text: bytes = writeTextStyle(root); break;
+    case TStyleFormat::Indexed:
+    case TStyleFormat::Binary: throw Exception(QStringLiteral("not available yet"));
+    }
+    if (stream.write(bytes) != bytes.size())
+        throw EFileError(QStringLiteral("Cannot write %1. %2").arg(streamName(stream), stream.errorString()));
+}
+
+}  // namespace fmx

@@ -1,0 +1,49 @@
+#pragma once
+
+// The style book that holds the window's style tree, and the writer of a
+// whole style in a chosen encoding.
+
+#include "StyleTree.h"
+
+#include <QString>
+
+#include <memory>
+
+class QIODevice;
+
+namespace fmx {
+
+class TStyleBook {
+public:
+    // Starts with an empty TStyleContainer root.
+    TStyleBook();
+
+    // A file or stream of zero bytes is ignored and the current tree stays.
+    // Otherwise the current tree is discarded first, so a damaged style
+    // leaves no style (Style() is nullptr) when the error is thrown.
+    // A file that cannot be opened or read throws EFileError and changes nothing.
+    void LoadFromFile(const QString& fileName);
+    // Reads from the stream's current position to its end.
+    void LoadFromStream(QIODevice& stream);
+
+    // The root of the current tree; nullptr after a failed load.
+    StyleObject* Style() const { return root_.get(); }
+    // Hands the book a tree (a built-in style, a tree made in code).
+    void setStyle(std::unique_ptr<StyleObject> root) { root_ = std::move(root); }
+
+private:
+    void load(QByteArray data, const QString& sourceName);
+
+    std::unique_ptr<StyleObject> root_;
+};
+
+enum class TStyleFormat { Indexed, Binary, Text };
+
+class TStyleStreaming {
+public:
+    // Stores every attachment into the tree, then writes the tree below and
+    // including root. Throws EFileError when the stream refuses the bytes.
+    static void SaveToStream(StyleObject& root, QIODevice& stream, TStyleFormat format);
+};
+
+}  // namespace fmx

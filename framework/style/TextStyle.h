@@ -1,0 +1,32 @@
+#pragma once
+
+// The text encoding of a style (".style"): one object per "object ... end"
+// block, one property per line. Reading treats the bytes as hostile: nesting
+// is limited, every token is checked, and a failure throws EReadError naming
+// the source, the line and what was expected.
+
+#include "StyleTree.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+#include <memory>
+
+namespace fmx {
+
+// Deepest nesting of objects, lists and collections the reader accepts.
+inline constexpr int kMaxTextNesting = 100;
+
+std::unique_ptr<StyleObject> readTextStyle(QByteArrayView data, const QString& sourceName);
+
+// CR LF line ends, two spaces per level, a UTF-8 byte-order mark exactly when
+// the tree holds a character outside ASCII. Transient properties are skipped.
+// Attachments must already be stored into properties.
+QByteArray writeTextStyle(const StyleObject& root);
+
+// A float as the text encoding writes it: 16 significant digits, fixed with
+// 18 decimals, scientific from 1e15 up and below 1e-18, then the type suffix.
+QByteArray formatTextFloat(const FloatValue& value);
+
+}  // namespace fmx
