@@ -1,0 +1,582 @@
+#include "BinaryObjectStream.h"
+
+#include "Exception.h"
+
+#include <QHash>
+#include <QtEndian>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+namespace fmx {
+
+static_assert(std::numeric_limits<long double>::digits == 64,
+              "extended floats are stored as x87 80-bit long double");
+
+namespace {
+
+// Code points of the Windows-1252 bytes 0x80..0x9F; the five unassigned bytes
+// map to the C1 controls of the same value, so every byte survives a round trip.
+constexpr char16_t kWindows1252High[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+bool isAscii(const QString& text)
+{
+    for (QChar c : text)
+        if (c.unicode() >= 0x80)
+            return false;
+    return true;
+}
+
+bool isIntegerType(quint8 type)
+{
+    using T = BinaryValueType;
+    return type == quint8(T::Int8) || type == quint8(T::Int16) || type == quint8(T::Int32)
+        || type == quint8(T::Int64);
+}
+
+// Nests dotted names into sub-objects with the tree's own rule (the first
+// name that matches without regard to case is replaced, otherwise appended),
+// hashed so that a hostile object with many properties stays linear.
+class PropertyNester {
+public:
+    explicit PropertyNester(std::vector<Property>& root) : root_(root) {}
+
+    void add(const QString& name, Value value)
+    {
+        std::vector<Property>* list = &root_;
+        QString path;
+        qsizetype start = 0;
+        for (;;) {
+            const qsizetype dot = name.indexOf(u'.', start);
+            const QString segment = name.mid(start, dot < 0 ? -1 : dot - start);
+            if (!path.isEmpty())
+                path += u'.';
+            path += segment.toCaseFolded();
+            Property* slot = find(*list, path, segment);
+            if (dot < 0) {
+                if (slot)
+                    slot->value = std::move(value);
+                else
+                    append(*list, path, {segment, std::move(value)});
+                return;
+            }
+            if (!slot)
+                slot = append(*list, path, {segment, SubObject{}});
+            else if (!slot->value.is<SubObject>())
+                slot->value = SubObject{};
+            list = &slot->value.as<SubObject>()->properties;
+            start = dot + 1;
+        }
+    }
+
+private:
+    // A slot may be stale after a sub-object was replaced; the name check catches that.
+    Property* find(std::vector<Property>& list, const QString& path, const QString& segment)
+    {
+        const auto it = slots_.constFind(path);
+        if (it == slots_.cend() || size_t(*it) >= list.size())
+            return nullptr;
+        Property& p = list[size_t(*it)];
+        return p.name.compare(segment, Qt::CaseInsensitive) == 0 ? &p : nullptr;
+    }
+
+    Property* append(std::vector<Property>& list, const QString& path, Property property)
+    {
+        slots_.insert(path, qsizetype(list.size()));
+        list.push_back(std::move(property));
+        return &list.back();
+    }
+
+    std::vector<Property>& root_;
+    QHash<QString, qsizetype> slots_;
+};
+
+template <typename T> T readLittle(QByteArrayView bytes)
+{
+    T value;
+    std::memcpy(&value, bytes.data(), sizeof(T));
+    return qFromLittleEndian(value);
+}
+
+template <typename T> void appendLittle(QByteArray& out, T value)
+{
+    value = qToLittleEndian(value);
+    out.append(reinterpret_cast<const char*>(&value), sizeof(T));
+}
+
+}  // namespace
+
+QString fromWindows1252(QByteArrayView bytes)
+{
+    QString text(bytes.size(), Qt::Uninitialized);
+    QChar* out = text.data();
+    for (char byte : bytes) {
+        const auto b = quint8(byte);
+        *out++ = QChar(b >= 0x80 && b < 0xA0 ? kWindows1252High[b - 0x80] : char16_t(b));
+    }
+    return text;
+}
+
+std::optional<QByteArray> toWindows1252(const QString& text)
+{
+    QByteArray bytes;
+    bytes.reserve(text.size());
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
+            bytes.append(char(u));
+            continue;
+        }
+        const char16_t* hit = std::find(std::begin(kWindows1252High), std::end(kWindows1252High), u);
+        if (hit == std::end(kWindows1252High))
+            return std::nullopt;
+        bytes.append(char(0x80 + (hit - std::begin(kWindows1252High))));
+    }
+    return bytes;
+}
+
+// ---------------------------------------------------------------- reading
+
+BinaryReader::BinaryReader(QByteArrayView data, QString source, qint64 baseOffset)
+    : data_(data), source_(std::move(source)), baseOffset_(baseOffset)
+{
+}
+
+void BinaryReader::fail(qsizetype at, const QString& what) const
+{
+    throw EReadError(QStringLiteral("%1: byte %2: %3").arg(source_).arg(fileOffset(at)).arg(what));
+}
+
+QByteArrayView BinaryReader::take(qsizetype count, const char* what)
+{
+    if (count > remaining())
+        fail(pos_, QStringLiteral("%1 needs %2 bytes, only %3 left").arg(QLatin1String(what)).arg(count).arg(remaining()));
+    const QByteArrayView bytes = data_.sliced(pos_, count);
+    pos_ += count;
+    return bytes;
+}
+
+quint8 BinaryReader::peekByte() const
+{
+    if (pos_ >= data_.size())
+        fail(pos_, QStringLiteral("unexpected end of data"));
+    return quint8(data_[pos_]);
+}
+
+quint8 BinaryReader::readByte()
+{
+    const quint8 byte = peekByte();
+    ++pos_;
+    return byte;
+}
+
+void BinaryReader::expectSignature(QByteArrayView signature, const QString& what)
+{
+    if (remaining() < signature.size() || data_.sliced(pos_, signature.size()) != signature)
+        fail(pos_, QStringLiteral("missing %1 signature \"%2\"").arg(what, QLatin1String(signature)));
+    pos_ += signature.size();
+}
+
+quint32 BinaryReader::readLength(const char* what)
+{
+    const qsizetype at = pos_;
+    const auto length = readLittle<quint32>(take(4, what));
+    // Checked before anything is allocated: a length can never exceed the bytes left.
+    if (length > quint64(remaining()))
+        fail(at, QStringLiteral("%1 of %2 bytes exceeds the %3 bytes left").arg(QLatin1String(what)).arg(length).arg(remaining()));
+    return length;
+}
+
+QString BinaryReader::readShortString(const char* what)
+{
+    const qsizetype at = pos_;
+    const quint8 length = readByte();
+    if (length > remaining())
+        fail(at, QStringLiteral("%1 of %2 bytes exceeds the %3 bytes left").arg(QLatin1String(what)).arg(length).arg(remaining()));
+    return fromWindows1252(take(length, what));
+}
+
+void BinaryReader::enter(int depth) const
+{
+    if (depth > kMaxBinaryNesting)
+        fail(pos_, QStringLiteral("nesting deeper than %1 levels").arg(kMaxBinaryNesting));
+}
+
+Value BinaryReader::readValue() { return readValueAt(0); }
+
+std::unique_ptr<StyleObject> BinaryReader::readObject() { return readObjectAt(0); }
+
+qint64 BinaryReader::readIntegerValue(const QString& what)
+{
+    const qsizetype at = pos_;
+    if (!isIntegerType(peekByte()))
+        fail(at, QStringLiteral("%1: expected an integer value, found type byte %2").arg(what).arg(peekByte()));
+    return *readValueAt(0).as<qint64>();
+}
+
+QString BinaryReader::readStringValue(const QString& what)
+{
+    using T = BinaryValueType;
+    const qsizetype at = pos_;
+    const quint8 type = peekByte();
+    if (type != quint8(T::String) && type != quint8(T::LString) && type != quint8(T::WString)
+        && type != quint8(T::Utf8String))
+        fail(at, QStringLiteral("%1: expected a string value, found type byte %2").arg(what).arg(type));
+    return *readValueAt(0).as<QString>();
+}
+
+Value BinaryReader::readValueAt(int depth)
+{
+    using T = BinaryValueType;
+    enter(depth);
+    const qsizetype at = pos_;
+    const quint8 type = readByte();
+    switch (T(type)) {
+    case T::Null:
+        fail(at, QStringLiteral("end-of-list byte where a value was expected"));
+    case T::List: {
+        ListValue list;
+        while (peekByte() != 0)
+            list.items.push_back(readValueAt(depth + 1));
+        ++pos_;
+        return list;
+    }
+    case T::Int8: return qint64(qint8(readByte()));
+    case T::Int16: return qint64(readLittle<qint16>(take(2, "16-bit integer")));
+    case T::Int32: return qint64(readLittle<qint32>(take(4, "32-bit integer")));
+    case T::Int64: return qint64(readLittle<qint64>(take(8, "64-bit integer")));
+    case T::Extended: {
+        long double value = 0;
+        std::memcpy(&value, take(10, "extended float").data(), 10);
+        return FloatValue{value, FloatType::Extended};
+    }
+    case T::Single: {
+        float value;
+        const quint32 bits = readLittle<quint32>(take(4, "single float"));
+        std::memcpy(&value, &bits, 4);
+        return FloatValue{value, FloatType::Single};
+    }
+    case T::Double:
+    case T::Date: {
+        double value;
+        const quint64 bits = readLittle<quint64>(take(8, type == quint8(T::Date) ? "date" : "double float"));
+        std::memcpy(&value, &bits, 8);
+        return FloatValue{value, type == quint8(T::Date) ? FloatType::Date : FloatType::Double};
+    }
+    case T::Currency: {
+        const qint64 scaled = readLittle<qint64>(take(8, "currency"));
+        return FloatValue{static_cast<long double>(scaled) / 10000.0L, FloatType::Currency};
+    }
+    case T::String: return readShortString("short string");
+    case T::LString: return fromWindows1252(take(readLength("long string"), "long string"));
+    case T::Utf8String: {
+        const QByteArrayView bytes = take(readLength("UTF-8 string"), "UTF-8 string");
+        return QString::fromUtf8(bytes);
+    }
+    case T::WString: {
+        const qsizetype countAt = pos_;
+        const auto units = readLittle<quint32>(take(4, "wide string length"));
+        if (units > quint64(remaining()) / 2)
+            fail(countAt, QStringLiteral("wide string of %1 characters exceeds the %2 bytes left").arg(units).arg(remaining()));
+        const QByteArrayView bytes = take(qsizetype(units) * 2, "wide string");
+        QString text(units, Qt::Uninitialized);
+        for (quint32 i = 0; i < units; ++i)
+            text[i] = QChar(readLittle<quint16>(bytes.sliced(i * 2, 2)));
+        return text;
+    }
+    case T::Ident: return Ident{readShortString("identifier")};
+    case T::False: return Ident{QStringLiteral("False")};
+    case T::True: return Ident{QStringLiteral("True")};
+    case T::Nil: return Ident{QStringLiteral("nil")};
+    case T::Binary: {
+        const quint32 length = readLength("binary data");
+        return BinaryValue{take(length, "binary data").toByteArray()};
+    }
+    case T::Set: {
+        SetValue set;
+        for (;;) {
+            QString member = readShortString("set member");
+            if (member.isEmpty())
+                return set;
+            set.members.push_back(std::move(member));
+        }
+    }
+    case T::Collection: return readCollection(depth);
+    }
+    fail(at, QStringLiteral("unknown value type byte %1").arg(type));
+}
+
+CollectionValue BinaryReader::readCollection(int depth)
+{
+    CollectionValue collection;
+    while (peekByte() != 0) {
+        enter(depth + 1);
+        CollectionItem item;
+        if (isIntegerType(peekByte()))
+            item.index = *readValueAt(depth + 1).as<qint64>();
+        const qsizetype at = pos_;
+        if (readByte() != quint8(BinaryValueType::List))
+            fail(at, QStringLiteral("collection item does not begin with a list byte"));
+        readProperties(item.properties, depth + 1);
+        collection.items.push_back(std::move(item));
+    }
+    ++pos_;
+    return collection;
+}
+
+void BinaryReader::readProperties(std::vector<Property>& into, int depth)
+{
+    PropertyNester nester(into);
+    while (peekByte() != 0) {
+        const QString name = readShortString("property name");
+        nester.add(name, readValueAt(depth + 1));
+    }
+    ++pos_;
+}
+
+std::unique_ptr<StyleObject> BinaryReader::readObjectAt(int depth)
+{
+    enter(depth);
+    auto object = std::make_unique<StyleObject>();
+    const qsizetype at = pos_;
+    if ((peekByte() & 0xF0) == 0xF0) {
+        const quint8 flags = readByte() & 0x0F;
+        if (flags & ~0x07)
+            fail(at, QStringLiteral("unknown object flags %1").arg(flags));
+        if (flags & 0x04)
+            object->keyword = ObjectKeyword::Inline;
+        else if (flags & 0x01)
+            object->keyword = ObjectKeyword::Inherited;
+        if (flags & 0x02)
+            object->childPosition = readIntegerValue(QStringLiteral("child position"));
+    }
+    const qsizetype classAt = pos_;
+    object->className = readShortString("class name");
+    if (object->className.isEmpty())
+        fail(classAt, QStringLiteral("empty class name"));
+    object->objectName = readShortString("object name");
+    readProperties(object->properties, depth);
+    while (peekByte() != 0)
+        object->addChild(readObjectAt(depth + 1));
+    ++pos_;
+    return object;
+}
+
+std::unique_ptr<StyleObject> readBinaryObjectStream(QByteArrayView data, const QString& source,
+                                                    qint64 baseOffset, bool exactFit)
+{
+    BinaryReader reader(data, source, baseOffset);
+    reader.expectSignature(kBinaryStreamSignature, QStringLiteral("object stream"));
+    auto object = reader.readObject();
+    if (exactFit && reader.remaining() != 0)
+        reader.fail(reader.pos(), QStringLiteral("object ends %1 bytes before the end of its stream").arg(reader.remaining()));
+    return object;
+}
+
+// ---------------------------------------------------------------- writing
+
+void BinaryWriter::writeInteger(qint64 value)
+{
+    using T = BinaryValueType;
+    if (value >= std::numeric_limits<qint8>::min() && value <= std::numeric_limits<qint8>::max()) {
+        writeType(T::Int8);
+        writeByte(quint8(qint8(value)));
+    } else if (value >= std::numeric_limits<qint16>::min() && value <= std::numeric_limits<qint16>::max()) {
+        writeType(T::Int16);
+        appendLittle(bytes_, qint16(value));
+    } else if (value >= std::numeric_limits<qint32>::min() && value <= std::numeric_limits<qint32>::max()) {
+        writeType(T::Int32);
+        appendLittle(bytes_, qint32(value));
+    } else {
+        writeType(T::Int64);
+        appendLittle(bytes_, value);
+    }
+}
+
+void BinaryWriter::writeLength(qsizetype length)
+{
+    if (length > std::numeric_limits<qint32>::max())
+        throw Exception(QStringLiteral("Value of %1 bytes is too long for a binary style stream.").arg(length));
+    appendLittle(bytes_, quint32(length));
+}
+
+void BinaryWriter::writeShortString(const QString& text, const char* what)
+{
+    const std::optional<QByteArray> bytes = toWindows1252(text);
+    if (!bytes || bytes->size() > 255)
+        throw Exception(QStringLiteral("The %1 \"%2\" cannot be written to a binary style stream.")
+                            .arg(QLatin1String(what), text));
+    writeByte(quint8(bytes->size()));
+    bytes_.append(*bytes);
+}
+
+void BinaryWriter::writeString(const QString& text)
+{
+    using T = BinaryValueType;
+    if (isAscii(text)) {
+        if (text.size() <= 255) {
+            writeType(T::String);
+            writeByte(quint8(text.size()));
+        } else {
+            writeType(T::LString);
+            writeLength(text.size());
+        }
+        bytes_.append(text.toLatin1());
+        return;
+    }
+    const QByteArray utf8 = text.toUtf8();
+    writeType(T::Utf8String);
+    writeLength(utf8.size());
+    bytes_.append(utf8);
+}
+
+void BinaryWriter::writeValue(const Value& value) { writeValueAt(value, 0); }
+
+void BinaryWriter::writeValueAt(const Value& value, int depth)
+{
+    using T = BinaryValueType;
+    if (const auto* integer = value.as<qint64>()) {
+        writeInteger(*integer);
+    } else if (const auto* f = value.as<FloatValue>()) {
+        switch (f->type) {
+        case FloatType::Extended: {
+            writeType(T::Extended);
+            char raw[sizeof(long double)];
+            std::memcpy(raw, &f->value, sizeof raw);
+            bytes_.append(raw, 10);
+            break;
+        }
+        case FloatType::Single: {
+            writeType(T::Single);
+            const float single = float(f->value);
+            quint32 bits;
+            std::memcpy(&bits, &single, 4);
+            appendLittle(bytes_, bits);
+            break;
+        }
+        case FloatType::Double:
+        case FloatType::Date: {
+            writeType(f->type == FloatType::Date ? T::Date : T::Double);
+            const double d = double(f->value);
+            quint64 bits;
+            std::memcpy(&bits, &d, 8);
+            appendLittle(bytes_, bits);
+            break;
+        }
+        case FloatType::Currency: {
+            const long double scaled = std::round(f->value * 10000.0L);
+            // 2^63 is exact in long double; NaN fails both comparisons.
+            if (!(scaled >= -0x1p63L && scaled < 0x1p63L))
+                throw Exception(QStringLiteral("Currency value out of range for a binary style stream."));
+            writeType(T::Currency);
+            appendLittle(bytes_, qint64(scaled));
+            break;
+        }
+        }
+    } else if (const auto* text = value.as<QString>()) {
+        writeString(*text);
+    } else if (const auto* ident = value.as<Ident>()) {
+        if (ident->name == QLatin1String("False")) {
+            writeType(T::False);
+        } else if (ident->name == QLatin1String("True")) {
+            writeType(T::True);
+        } else if (ident->name == QLatin1String("nil")) {
+            writeType(T::Nil);
+        } else {
+            writeType(T::Ident);
+            writeShortString(ident->name, "identifier");
+        }
+    } else if (const auto* set = value.as<SetValue>()) {
+        writeType(T::Set);
+        for (const QString& member : set->members) {
+            if (member.isEmpty())
+                throw Exception(QStringLiteral("An empty set member cannot be written to a binary style stream."));
+            writeShortString(member, "set member");
+        }
+        writeByte(0);
+    } else if (const auto* list = value.as<ListValue>()) {
+        writeType(T::List);
+        for (const Value& item : list->items)
+            writeValueAt(item, depth + 1);
+        writeByte(0);
+    } else if (const auto* binary = value.as<BinaryValue>()) {
+        writeType(T::Binary);
+        writeLength(binary->bytes.size());
+        bytes_.append(binary->bytes);
+    } else if (const auto* collection = value.as<CollectionValue>()) {
+        writeType(T::Collection);
+        for (const CollectionItem& item : collection->items) {
+            if (item.index)
+                writeInteger(*item.index);
+            writeType(T::List);
+            writeProperties(item.properties, {});
+            writeByte(0);
+        }
+        writeByte(0);
+    } else {
+        // Sub-objects are flattened by writeProperties; one cannot stand alone.
+        throw Exception(QStringLiteral("A sub-object cannot be written as a value in a binary style stream."));
+    }
+}
+
+void BinaryWriter::writeProperties(const std::vector<Property>& properties, const QString& prefix)
+{
+    for (const Property& p : properties) {
+        if (p.transient)
+            continue;
+        const QString name = prefix.isEmpty() ? p.name : prefix + u'.' + p.name;
+        if (const auto* sub = p.value.as<SubObject>()) {
+            writeProperties(sub->properties, name);
+            continue;
+        }
+        if (name.isEmpty())
+            throw Exception(QStringLiteral("A property without a name cannot be written to a binary style stream."));
+        writeShortString(name, "property name");
+        writeValue(p.value);
+    }
+}
+
+void BinaryWriter::writeObject(const StyleObject& object)
+{
+    quint8 flags = 0;
+    if (object.keyword == ObjectKeyword::Inherited)
+        flags |= 0x01;
+    if (object.keyword == ObjectKeyword::Inline)
+        flags |= 0x04;
+    if (object.childPosition)
+        flags |= 0x02;
+    if (flags) {
+        writeByte(0xF0 | flags);
+        if (object.childPosition)
+            writeInteger(*object.childPosition);
+    }
+    // A class name's length byte of 0xF0 or more would read as a flags prefix.
+    if (object.className.isEmpty() || object.className.size() >= 0xF0)
+        throw Exception(QStringLiteral("The class name \"%1\" cannot be written to a binary style stream.")
+                            .arg(object.className));
+    writeShortString(object.className, "class name");
+    writeShortString(object.objectName, "object name");
+    writeProperties(object.properties, {});
+    writeByte(0);
+    for (const auto& child : object.children())
+        writeObject(*child);
+    writeByte(0);
+}
+
+QByteArray writeBinaryObjectStream(const StyleObject& object)
+{
+    BinaryWriter writer;
+    for (char c : kBinaryStreamSignature)
+        writer.writeByte(quint8(c));
+    writer.writeObject(object);
+    return writer.bytes();
+}
+
+}  // namespace fmx

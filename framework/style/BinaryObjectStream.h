@@ -1,0 +1,110 @@
+#pragma once
+
+// The binary object stream ("TPF0"): a signature and one object, every value
+// tagged with a type byte. Reading treats the bytes as hostile: every length,
+// count, type byte and nesting level is checked against the data, and a
+// failure throws EReadError naming the source, the byte offset and the fault.
+
+#include "StyleTree.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+#include <memory>
+
+namespace fmx {
+
+inline constexpr QByteArrayView kBinaryStreamSignature{"TPF0"};
+
+// Deepest nesting of objects and values a reader accepts.
+inline constexpr int kMaxBinaryNesting = 200;
+
+// Type bytes of the value encoding.
+enum class BinaryValueType : quint8 {
+    Null = 0, List = 1, Int8 = 2, Int16 = 3, Int32 = 4, Extended = 5, String = 6,
+    Ident = 7, False = 8, True = 9, Binary = 10, Set = 11, LString = 12, Nil = 13,
+    Collection = 14, Single = 15, Currency = 16, Date = 17, WString = 18, Int64 = 19,
+    Utf8String = 20, Double = 21,
+};
+
+// Reads values and objects from a byte range. Offsets in messages are counted
+// from baseOffset, so a stream embedded in a larger file reports file offsets.
+class BinaryReader {
+public:
+    BinaryReader(QByteArrayView data, QString source, qint64 baseOffset = 0);
+
+    qsizetype pos() const { return pos_; }
+    qsizetype size() const { return data_.size(); }
+    qsizetype remaining() const { return data_.size() - pos_; }
+    qint64 fileOffset(qsizetype at) const { return baseOffset_ + at; }
+
+    // Consumes signature or fails with "missing <what> signature".
+    void expectSignature(QByteArrayView signature, const QString& what);
+    quint8 peekByte() const;
+    quint8 readByte();
+
+    Value readValue();
+    std::unique_ptr<StyleObject> readObject();
+    // A value that must be an integer or a string, for index tables.
+    qint64 readIntegerValue(const QString& what);
+    QString readStringValue(const QString& what);
+
+    [[noreturn]] void fail(qsizetype at, const QString& what) const;
+
+private:
+    QByteArrayView take(qsizetype count, const char* what);
+    quint32 readLength(const char* what);
+    QString readShortString(const char* what);
+    Value readValueAt(int depth);
+    std::unique_ptr<StyleObject> readObjectAt(int depth);
+    void readProperties(std::vector<Property>& into, int depth);
+    CollectionValue readCollection(int depth);
+    void enter(int depth) const;
+
+    QByteArrayView data_;
+    QString source_;
+    qint64 baseOffset_ = 0;
+    qsizetype pos_ = 0;
+};
+
+// Appends values and objects in the encoding's preferred forms: the smallest
+// integer type, short strings for short ASCII, UTF-8 for anything else.
+// Throws Exception for what the encoding cannot hold (a name over 255 bytes).
+class BinaryWriter {
+public:
+    void writeByte(quint8 byte) { bytes_.append(char(byte)); }
+    void writeType(BinaryValueType type) { writeByte(quint8(type)); }
+    void writeInteger(qint64 value);
+    void writeString(const QString& text);
+    void writeValue(const Value& value);
+    void writeObject(const StyleObject& object);
+
+    const QByteArray& bytes() const { return bytes_; }
+
+private:
+    void writeShortString(const QString& text, const char* what);
+    void writeLength(qsizetype length);
+    // Flattened dotted names, without the end byte.
+    void writeProperties(const std::vector<Property>& properties, const QString& prefix);
+    void writeValueAt(const Value& value, int depth);
+
+    QByteArray bytes_;
+};
+
+// "TPF0" and the object with its subtree. Attachments must already be stored
+// into properties (StyleObject::storeAttachments).
+QByteArray writeBinaryObjectStream(const StyleObject& object);
+
+// Reads "TPF0" and one object. With exactFit the object must end exactly at
+// the end of data (an embedded stream of a declared size); otherwise bytes
+// after the object are ignored.
+std::unique_ptr<StyleObject> readBinaryObjectStream(QByteArrayView data, const QString& source,
+                                                    qint64 baseOffset = 0, bool exactFit = false);
+
+// One-byte strings of the encoding are Windows-1252.
+QString fromWindows1252(QByteArrayView bytes);
+// Empty optional when a character has no Windows-1252 byte.
+std::optional<QByteArray> toWindows1252(const QString& text);
+
+}  // namespace fmx

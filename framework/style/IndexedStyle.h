@@ -1,0 +1,42 @@
+#pragma once
+
+// The binary style files: the indexed container "FMX_STYLE 2.5" (an index of
+// style names and sizes, then one object stream per top-level object) and the
+// older "FMX_STYLE 2.0" (one object stream holding the whole tree).
+
+#include "StyleTree.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+namespace fmx {
+
+inline constexpr QByteArrayView kIndexedStyleSignature{"FMX_STYLE 2.5"};
+inline constexpr QByteArrayView kLegacyStyleSignature{"FMX_STYLE 2.0"};
+
+// Extensions (".png", with the dot, compared without regard to case) of the
+// image formats the program reads; the indexed reader puts objects whose
+// style names end in one of them first.
+QStringList IndexedImageExtensions();
+// The graphics layer registers the formats its codecs read; until then the
+// default list holds the extensions of the codec table that Qt decodes.
+void SetIndexedImageExtensions(QStringList extensions);
+
+// "FMX_STYLE 2.5", the index, then each direct child of root as an object
+// stream, in child order; root itself is not stored. Attachments must
+// already be stored into properties.
+QByteArray writeIndexedStyle(const StyleObject& root);
+
+// Reads "FMX_STYLE 2.5": a TStyleContainer root holding first the objects
+// whose index names end in an image extension, then the others, each group
+// in index order. Throws EReadError naming source, byte offset and fault.
+std::unique_ptr<StyleObject> readIndexedStyle(QByteArrayView data, const QString& source);
+
+// Reads "FMX_STYLE 2.0": the stored tree, root included.
+std::unique_ptr<StyleObject> readLegacyBinaryStyle(QByteArrayView data, const QString& source);
+
+}  // namespace fmx
