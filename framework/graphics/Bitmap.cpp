@@ -1,0 +1,127 @@
+#include "framework/graphics/Bitmap.h"
+
+#include "framework/graphics/BitmapCodec.h"
+#include "framework/style/Exception.h"
+
+#include <QFile>
+#include <QImageWriter>
+#include <QSaveFile>
+
+namespace fmx {
+
+quint32* TBitmapData::Scanline(int y)
+{
+    Q_ASSERT(Access != TMapAccess::Read);
+    Q_ASSERT(y >= 0 && y < Height);
+    return reinterpret_cast<quint32*>(bits_ + qsizetype(y) * bytesPerLine_);
+}
+
+TBitmap::TBitmap(int width, int height)
+{
+    SetSize(width, height);
+}
+
+void TBitmap::Assign(const TBitmap& source)
+{
+    if (&source == this)
+        return;
+    replaceImage(source.writeMapped_ ? source.image_.copy() : source.image_);
+}
+
+void TBitmap::replaceImage(QImage image)
+{
+    const bool same = image.cacheKey() == image_.cacheKey();
+    image_ = std::move(image);
+    if (!same)
+        ++changeCount_;
+}
+
+void TBitmap::SetSize(int width, int height)
+{
+    if (width <= 0 || height <= 0) {
+        replaceImage(QImage());
+        return;
+    }
+    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+    image.fill(0);
+    replaceImage(std::move(image));
+}
+
+bool TBitmap::Map(TMapAccess access, TBitmapData& data)
+{
+    if (IsEmpty())
+        return false;
+    uchar* bits = nullptr;
+    if (access == TMapAccess::Read) {
+        // Reading leaves shared pixels shared; the data refuses writes.
+        bits = const_cast<uchar*>(image_.constBits());
+    } else {
+        bits = image_.bits();  // detaches from every other holder
+        if (!bits)
+            return false;
+        writeMapped_ = true;
+        ++changeCount_;
+    }
+    data.Width = image_.width();
+    data.Height = image_.height();
+    data.Access = access;
+    data.bits_ = bits;
+    data.bytesPerLine_ = image_.bytesPerLine();
+    return true;
+}
+
+void TBitmap::Unmap(TBitmapData& data)
+{
+    if (data.Access != TMapAccess::Read) {
+        writeMapped_ = false;
+        ++changeCount_;
+    }
+    data = TBitmapData();
+}
+
+void TBitmap::setImage(const QImage& image)
+{
+    if (image.isNull() || image.format() == QImage::Format_ARGB32_Premultiplied)
+        replaceImage(image);
+    else
+        replaceImage(image.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+}
+
+void TBitmap::LoadFromFile(const QString& fileName)
+{
+    const auto failed = [&] { return EReadError(QStringLiteral("Loading bitmap failed (%1).").arg(fileName)); };
+    const TBitmapCodecDescriptor* codec = TBitmapCodecManager::CodecForFileName(fileName);
+    if (!codec)
+        throw failed();
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw EFileError(QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, file.errorString()));
+    DecodedImage decoded = decodeImage(file, codec->Format);
+    if (decoded.image.isNull())
+        throw failed();
+    replaceImage(std::move(decoded.image));
+}
+
+void TBitmap::SaveToFile(const QString& fileName) const
+{
+    const auto failed = [] { return Exception(QStringLiteral("Saving bitmap failed.")); };
+    const TBitmapCodecDescriptor* codec = TBitmapCodecManager::CodecForFileName(fileName);
+    if (!codec || IsEmpty())
+        throw failed();
+    // Written beside the target and renamed over it, so a failure keeps the old file.
+    QSaveFile file(fileName);
+    const auto createError = [&] {
+        return EFileError(QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, file.errorString()));
+    };
+    if (!file.open(QIODevice::WriteOnly))
+        throw createError();
+    QImageWriter writer(&file, codec->Format);
+    if (!writer.write(image_)) {
+        file.cancelWriting();
+        throw failed();
+    }
+    if (!file.commit())
+        throw createError();
+}
+
+}  // namespace fmx
