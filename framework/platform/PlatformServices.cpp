@@ -37,9 +37,7 @@ void TPlatformServices::RemovePlatformService(const QUuid& serviceId)
     services_.erase(serviceId);
 }
 
-namespace {
-
-Qt::CursorShape shapeOf(TCursor cursor)
+Qt::CursorShape QtCursorShape(TCursor cursor)
 {
     switch (cursor) {
     case crNone: return Qt::BlankCursor;
@@ -55,8 +53,6 @@ Qt::CursorShape shapeOf(TCursor cursor)
     }
 }
 
-}  // namespace
-
 void TQtCursorService::SetCursor(TCursor cursor)
 {
     cursor_ = cursor;
@@ -68,9 +64,9 @@ void TQtCursorService::SetCursor(TCursor cursor)
         return;
     }
     if (QGuiApplication::overrideCursor())
-        QGuiApplication::changeOverrideCursor(QCursor(shapeOf(cursor)));
+        QGuiApplication::changeOverrideCursor(QCursor(QtCursorShape(cursor)));
     else
-        QGuiApplication::setOverrideCursor(QCursor(shapeOf(cursor)));
+        QGuiApplication::setOverrideCursor(QCursor(QtCursorShape(cursor)));
 }
 
 TScopedPlatformService::TScopedPlatformService(const QUuid& serviceId, std::shared_ptr<IInterface> service)

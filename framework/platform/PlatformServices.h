@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QUuid>
+#include <Qt>
 
 #include <map>
 #include <memory>
@@ -20,6 +21,9 @@ constexpr TCursor crHourGlass = -11;
 constexpr TCursor crHSplit = -14;
 constexpr TCursor crVSplit = -15;
 constexpr TCursor crHandPoint = -21;
+
+// The Qt shape that shows a framework cursor.
+Qt::CursorShape QtCursorShape(TCursor cursor);
 
 // Base of every platform service; a service is found by its interface id.
 class IInterface {
