@@ -1,0 +1,161 @@
+#include "framework/platform/Application.h"
+#include "framework/platform/Classes.h"
+#include "framework/platform/PlatformServices.h"
+#include "framework/platform/ScriptedDialogs.h"
+#include "framework/style/Exception.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+
+#include <gtest/gtest.h>
+
+using namespace fmx;
+
+namespace {
+
+TEST(FileFilter, FrameworkFiltersBecomeQtNameFilters)
+{
+    struct Case {
+        const char* filter;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {"Firemonkey Style (*.style)|*.style|Firemonkey Style Binary (*.fsf)|*.fsf|All files|*.*",
+         {"Firemonkey Style (*.style)", "Firemonkey Style Binary (*.fsf)", "All files (*)"}},
+        {"All images (*.png;*.jpg)|*.png;*.jpg|PNG|*.png", {"All images (*.png *.jpg)", "PNG (*.png)"}},
+        {"Dangling|*.a|Half", {"Dangling (*.a)"}},
+        {"", {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(QtNameFilters(c.filter), c.expected) << c.filter;
+}
+
+TEST(ScriptedDialogs, AnswersFromTheScriptAndRecordsEveryCall)
+{
+    auto dialogs = std::make_shared<TScriptedDialogs>();
+    TScopedDialogProvider scope(dialogs);
+    dialogs->answerFile("/tmp/a.style");
+    dialogs->answerFile(std::nullopt);
+    dialogs->answerMessage(mrYes);
+
+    TOpenDialog open;
+    open.Filter = "Text|*.style";
+    open.DefaultExt = "style";
+    EXPECT_TRUE(open.Execute());
+    EXPECT_EQ(open.FileName, "/tmp/a.style");
+    TSaveDialog save;
+    EXPECT_FALSE(save.Execute());
+    EXPECT_FALSE(save.Execute());  // unscripted: cancelled
+    ASSERT_EQ(dialogs->fileDialogs().size(), 3u);
+    EXPECT_EQ(dialogs->fileDialogs()[0].filter, "Text|*.style");
+    EXPECT_EQ(dialogs->fileDialogs()[1].kind, TFileDialogKind::Save);
+
+    std::vector<TModalResult> results;
+    for (int i = 0; i < 2; ++i) {
+        TDialogService::MessageDialog("Overwrite?", TMsgDlgType::mtConfirmation, {TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo},
+                                      TMsgDlgBtn::mbNo, 0, [&](TModalResult r) { results.push_back(r); });
+    }
+    // The second, unscripted, ends with its default button.
+    EXPECT_EQ(results, (std::vector<TModalResult>{mrYes, mrNo}));
+    ShowMessage("Style not't found.");
+    EXPECT_EQ(dialogs->shownMessages(), QStringList({"Style not't found."}));
+}
+
+TEST(DefaultErrorHandling, ShowsTheErrorsTextAndNeverThrows)
+{
+    auto dialogs = std::make_shared<TScriptedDialogs>();
+    TScopedDialogProvider scope(dialogs);
+    GuardedCall([] { throw EReadError("Bad value at line 3"); });
+    GuardedCall([] { throw std::runtime_error("plain"); });
+    GuardedCall([] { throw 42; });
+    GuardedCall([] {});
+    EXPECT_EQ(dialogs->errors(), QStringList({"Bad value at line 3", "plain", "Unknown error"}));
+    EXPECT_EQ(dialogs->messageDialogs()[0].buttons, TMsgDlgButtons{TMsgDlgBtn::mbOK});
+}
+
+struct RecordingCursor : IFMXCursorService {
+    std::vector<TCursor> calls;
+    void SetCursor(TCursor cursor) override { calls.push_back(cursor); }
+    TCursor GetCursor() const override { return calls.empty() ? crDefault : calls.back(); }
+};
+
+TEST(PlatformServices, ScopedServiceReplacesAndRestores)
+{
+    auto& services = TPlatformServices::Current();
+    ASSERT_TRUE(services.SupportsPlatformService(IFMXCursorService::IID));
+    const auto real = services.GetPlatformService(IFMXCursorService::IID);
+    {
+        auto recording = std::make_shared<RecordingCursor>();
+        TScopedPlatformService scope(IFMXCursorService::IID, recording);
+        EXPECT_EQ(services.GetPlatformService(IFMXCursorService::IID), recording);
+    }
+    EXPECT_EQ(services.GetPlatformService(IFMXCursorService::IID), real);
+    {
+        TScopedPlatformService none(IFMXCursorService::IID, nullptr);
+        EXPECT_FALSE(services.SupportsPlatformService(IFMXCursorService::IID));
+    }
+    EXPECT_TRUE(services.SupportsPlatformService(IFMXCursorService::IID));
+}
+
+TEST(PlatformServices, QtCursorServiceDefaultDropsEveryOverride)
+{
+    TQtCursorService service;
+    service.SetCursor(crHourGlass);
+    service.SetCursor(crHourGlass);
+    ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    service.SetCursor(crDefault);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+TEST(StringList, SplitsLinesAtCrLfAndCrLf)
+{
+    TStringList list;
+    list.LoadFromBytes("a\r\nb\nc\rd\r\n\r\ne");
+    EXPECT_EQ(list.ToStringList(), QStringList({"a", "b", "c", "d", "", "e"}));
+    list.LoadFromBytes("");
+    EXPECT_EQ(list.Count(), 0);
+}
+
+TEST(StringList, WritesBackInTheEncodingItWasReadIn)
+{
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        QByteArray written;
+    };
+    const QByteArray utf16le("\xFF\xFE" "a\0\r\0\n\0", 8);
+    const Case cases[] = {
+        {"no mark: bytes unchanged", "caf\xC3\xA9\n\xFF\x80", "caf\xC3\xA9\r\n\xFF\x80\r\n"},
+        {"UTF-8 mark", "\xEF\xBB\xBF" "x\ny", "\xEF\xBB\xBF" "x\r\ny\r\n"},
+        {"UTF-16 mark", utf16le, utf16le},
+    };
+    for (const Case& c : cases) {
+        TStringList list;
+        list.LoadFromBytes(c.bytes);
+        EXPECT_EQ(list.SaveToBytes(), c.written) << c.name;
+    }
+}
+
+TEST(StringList, SortsWithoutRegardToCaseAndChangesOncePerUpdate)
+{
+    TStringList list;
+    int changes = 0;
+    list.OnChange = [&] { ++changes; };
+    list.BeginUpdate();
+    for (const char* name : {"beta", "Alpha", "gamma", "alpha2", "Beta2"})
+        list.Add(name);
+    list.Sort();
+    list.EndUpdate();
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(list.ToStringList(), QStringList({"Alpha", "alpha2", "beta", "Beta2", "gamma"}));
+    EXPECT_EQ(list.IndexOf("GAMMA"), 4);
+}
+
+TEST(StringList, MissingFileIsAFileError)
+{
+    TStringList list;
+    EXPECT_THROW(list.LoadFromFile("/nonexistent/x.style"), EFileError);
+}
+
+}  // namespace
