@@ -274,7 +274,7 @@ void drawCombo(QPainter& g, const Palette& p, const QRectF& r, State s)
         chevron(g, cap.center() + QPointF(0, 3), 6, true, 0xFFFFFFFF, 1.5);
         return;
     }
-    if (p.radius < 4) {
+    if (p.finish == Finish::Glossy) {
         g.setPen(QPen(qc(withAlpha(edgeFor(p, s), 0x80)), 1));
         g.drawLine(QPointF(arrow.left() + 0.5, body.top() + 4), QPointF(arrow.left() + 0.5, body.bottom() - 4));
     }
@@ -331,10 +331,10 @@ void drawMark(QPainter& g, const Palette& p, const QRectF& r, State s, bool radi
     const bool round = radio || p.check == MarkShape::Circle;
     const double radius = round ? size / 2 : std::min(p.radius, 3.0);
     const bool on = s == State::Active;
-    const QRgb edge = s == State::Hot        ? mix(p.fieldEdge, p.focus, 0.6)
+    const QRgb edge = s == State::Hot        ? mix(p.markEdge, p.focus, 0.6)
                       : s == State::Pressed  ? darker(p.focus, 0.2)
                       : s == State::Focused  ? p.focus
-                                             : p.fieldEdge;
+                                             : p.markEdge;
     const double pen = p.border;
 
     if (p.shadow && p.finish != Finish::Flat)
@@ -378,7 +378,7 @@ void drawMark(QPainter& g, const Palette& p, const QRectF& r, State s, bool radi
     const QRgb glyph = darker(p.accent, 0.25);
     if (radio) {
         const double d = size * 0.3;
-        fillRounded(g, box.adjusted(d, d, -d, -d), size / 2 - d, faceBrush(p, glyph, box));
+        fillRounded(g, box.adjusted(d, d, -d, -d), size / 2 - d, qc(glyph));
     } else {
         tick(g, box, glyph);
     }

@@ -55,7 +55,7 @@ struct Palette {
     QRgb text, mutedText;
     QRgb face, faceHot, facePressed;
     QRgb edge, edgeHot, edgePressed;  // button outlines; alpha 0: none
-    QRgb fieldEdge, focus;            // fields, marks and frames
+    QRgb fieldEdge, markEdge, focus;  // fields and frames; check and radio marks
     QRgb buttonText, buttonTextPressed;
     QRgb accent;
     QRgb field;
