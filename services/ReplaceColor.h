@@ -1,0 +1,14 @@
+#pragma once
+
+#include "framework/graphics/Bitmap.h"
+
+#include <QtGlobal>
+
+// Stored pixel values equal to find (all 32 bits, alpha included) become
+// replace; everything else is left as stored. One pass: a pixel that received
+// the replace colour is not tested again.
+void ReplaceColorInRow(quint32* pixels, qsizetype count, fmx::TAlphaColor find, fmx::TAlphaColor replace);
+
+// The same over a whole bitmap, in place. An absent, empty or unmappable
+// bitmap is left as it is.
+void ReplaceBitmapColor(fmx::TBitmap* bitmap, fmx::TAlphaColor find, fmx::TAlphaColor replace);
