@@ -4,10 +4,14 @@
 
 namespace fmx {
 
-bool ListValue::operator==(const ListValue&) const = default;
-bool CollectionItem::operator==(const CollectionItem&) const = default;
-bool CollectionValue::operator==(const CollectionValue&) const = default;
-bool SubObject::operator==(const SubObject&) const = default;
+// Written out: clang 14 crashes on these defaulted recursive comparisons.
+bool ListValue::operator==(const ListValue& other) const { return items == other.items; }
+bool CollectionItem::operator==(const CollectionItem& other) const
+{
+    return index == other.index && properties == other.properties;
+}
+bool CollectionValue::operator==(const CollectionValue& other) const { return items == other.items; }
+bool SubObject::operator==(const SubObject& other) const { return properties == other.properties; }
 
 namespace {
 

@@ -75,7 +75,9 @@ struct Value {
                               BinaryValue, CollectionValue, SubObject>;
     Data data;
 
-    Value() : data(qint64{0}) {}
+    // Defined below Property: clang instantiates the variant's constexpr
+    // constructor at once and needs Property complete by then.
+    Value();
     template <typename T>
         requires std::is_constructible_v<Data, T&&>
     Value(T&& v) : data(std::forward<T>(v)) {}
@@ -95,6 +97,8 @@ struct Property {
     bool transient = false;
     bool operator==(const Property&) const = default;
 };
+
+inline Value::Value() : data(qint64{0}) {}
 
 // Looks a property up by a dotted path inside a property list.
 const Value* findProperty(const std::vector<Property>& properties, const QString& path);
