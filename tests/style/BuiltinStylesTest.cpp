@@ -1,6 +1,7 @@
 // The seven built-in platform styles as embedded in the executable: their
 // description, image catalogue and completeness, read through the style manager.
 
+#include "framework/style/ClassRegistry.h"
 #include "framework/style/StyleManager.h"
 #include "framework/style/StyleColor.h"
 
@@ -236,7 +237,8 @@ TEST_P(BuiltinStyle, EveryControlStyleIsCompleteAndInsideItsAtlas)
                 EXPECT_TRUE(o.property(colour) && colorValue(*o.property(colour))) << colour;
         }
         if (o.className == "TActiveStyleTextObject") {
-            EXPECT_TRUE(o.property("ActiveColor") && colorValue(*o.property("ActiveColor")));
+            for (const char* colour : {"Color", "ActiveColor"})
+                EXPECT_TRUE(o.property(colour) && colorValue(*o.property(colour))) << colour;
         }
         if (o.className == "TText") {
             EXPECT_TRUE(o.property("Color") && colorValue(*o.property("Color")));
@@ -249,6 +251,38 @@ TEST_P(BuiltinStyle, EveryControlStyleIsCompleteAndInsideItsAtlas)
     });
     EXPECT_GT(links, 0);
     EXPECT_GT(texts, 0);
+}
+
+// Names problems with properties the registry does not publish for the class
+// (a typo, or a colour on the wrong text class), so Apply All sees every colour.
+void checkKnown(const std::vector<Property>& properties, const QString& cls, const QString& where,
+                std::vector<std::string>& unknown)
+{
+    const ClassRegistry& registry = ClassRegistry::instance();
+    for (const Property& p : properties) {
+        const PropertyInfo* info = registry.findProperty(cls, p.name);
+        if (!info) {
+            unknown.push_back((where + ": " + cls + '.' + p.name).toStdString());
+            continue;
+        }
+        if (const auto* sub = p.value.as<SubObject>())
+            checkKnown(sub->properties, info->objectClass, where, unknown);
+        if (const auto* items = p.value.as<CollectionValue>())
+            for (const CollectionItem& item : items->items)
+                checkKnown(item.properties, info->objectClass, where, unknown);
+    }
+}
+
+TEST_P(BuiltinStyle, UsesOnlyClassesAndPropertiesTheRegistryKnows)
+{
+    std::vector<std::string> unknown;
+    forEachObject(style(), [&](const StyleObject& o) {
+        if (!ClassRegistry::instance().findClass(o.className))
+            unknown.push_back(("class " + o.className).toStdString());
+        else
+            checkKnown(o.properties, o.className, o.styleName(), unknown);
+    });
+    EXPECT_EQ(unknown, std::vector<std::string>());
 }
 
 INSTANTIATE_TEST_SUITE_P(Platforms, BuiltinStyle, testing::ValuesIn(kCases),

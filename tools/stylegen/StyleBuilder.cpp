@@ -266,7 +266,7 @@ public:
             StyleObject& text = part(*style, "TActiveStyleTextObject", QStringLiteral("text"), "Client");
             text.setProperty(QStringLiteral("HorzTextAlign"), ident("Leading"));
             font(text);
-            text.setProperty(QStringLiteral("NormalColor"), colour(p.text));
+            text.setProperty(QStringLiteral("Color"), colour(p.text));
             text.setProperty(QStringLiteral("ActiveColor"), colour(p.selectionText));
             text.setProperty(QStringLiteral("ActiveTrigger"), ident("Selected"));
             margins(text, 6, 0, 4, 0);
