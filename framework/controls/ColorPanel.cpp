@@ -284,7 +284,8 @@ void TColorChooserView::mouseReleaseEvent(QMouseEvent*)
 
 // --- TColorPanel ---
 
-TColorPanel::TColorPanel(TControl* parent) : TControl(parent, new TColorChooserView), view_(static_cast<TColorChooserView*>(Widget()))
+TColorPanel::TColorPanel(TControl* parent)
+    : TControl(parent, new TColorChooserView(parent->HostWidget())), view_(static_cast<TColorChooserView*>(Widget()))
 {
     view_->ShowColor(reported_);
     view_->OnPick = [this] {

@@ -27,7 +27,7 @@ QString hexText(TAlphaColor color)
 
 // --- TComboColorBoxView ---
 
-TComboColorBoxView::TComboColorBoxView(TComboColorBox* box) : box_(box)
+TComboColorBoxView::TComboColorBoxView(QWidget* parent, TComboColorBox* box) : QWidget(parent), box_(box)
 {
     setFocusPolicy(Qt::StrongFocus);
     resize(sizeHint());
@@ -82,7 +82,7 @@ void TComboColorBoxView::keyPressEvent(QKeyEvent* event)
 
 // --- TComboColorBox ---
 
-TComboColorBox::TComboColorBox(TControl* parent) : TControl(parent, new TComboColorBoxView(this)) {}
+TComboColorBox::TComboColorBox(TControl* parent) : TControl(parent, new TComboColorBoxView(parent->HostWidget(), this)) {}
 
 TComboColorBox::~TComboColorBox() = default;
 

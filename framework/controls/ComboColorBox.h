@@ -15,7 +15,7 @@ class TComboColorBox;
 // The swatch the box shows: the colour over a checkerboard and a drop-down arrow.
 class TComboColorBoxView : public QWidget {
 public:
-    explicit TComboColorBoxView(TComboColorBox* box);
+    TComboColorBoxView(QWidget* parent, TComboColorBox* box);
 
     QSize sizeHint() const override { return {61, 25}; }
 
