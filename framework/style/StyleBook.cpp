@@ -1,6 +1,8 @@
 #include "StyleBook.h"
 
+#include "BinaryObjectStream.h"
 #include "Exception.h"
+#include "IndexedStyle.h"
 #include "StyleReader.h"
 #include "TextStyle.h"
 
@@ -58,8 +60,8 @@ void TStyleStreaming::SaveToStream(StyleObject& root, QIODevice& stream, TStyleF
     QByteArray bytes;
     switch (format) {
     case TStyleFormat::Text: bytes = writeTextStyle(root); break;
-    case TStyleFormat::Indexed:
-    case TStyleFormat::Binary: throw Exception(QStringLiteral("not available yet"));
+    case TStyleFormat::Indexed: bytes = writeIndexedStyle(root); break;
+    case TStyleFormat::Binary: bytes = writeBinaryObjectStream(root); break;
     }
     if (stream.write(bytes) != bytes.size())
         throw EFileError(QStringLiteral("Cannot write %1. %2").arg(streamName(stream), stream.errorString()));

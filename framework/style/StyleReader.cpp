@@ -1,11 +1,25 @@
 #include "StyleReader.h"
 
+#include "BinaryObjectStream.h"
+#include "Exception.h"
+#include "IndexedStyle.h"
 #include "TextStyle.h"
+
+#include <algorithm>
 
 namespace fmx {
 
 std::unique_ptr<StyleObject> readStyle(QByteArrayView data, const QString& sourceName)
 {
+    if (data.startsWith(kIndexedStyleSignature))
+        return readIndexedStyle(data, sourceName);
+    if (data.startsWith(kLegacyStyleSignature))
+        return readLegacyBinaryStyle(data, sourceName);
+    if (data.startsWith(kBinaryStreamSignature))
+        return readBinaryObjectStream(data, sourceName);
+    if (data.startsWith("FMX_STYLE"))
+        throw EReadError(QStringLiteral("%1: byte 0: unknown binary style version \"%2\"")
+                             .arg(sourceName, QString::fromLatin1(data.first(std::min<qsizetype>(data.size(), 13)))));
     return readTextStyle(data, sourceName);
 }
 
