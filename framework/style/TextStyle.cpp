@@ -64,6 +64,7 @@ QByteArray formatDigits(long double v)
 
     char sci[64];
     const auto end = std::to_chars(sci, sci + sizeof sci, v, std::chars_format::scientific, 15).ptr;
+    *end = '\0';  // atoi below reads the exponent up to a terminator; to_chars writes none
     // sci is "[-]d.ddddddddddddddde[+-]xx": 16 significant digits.
     const bool negative = sci[0] == '-';
     const char* p = sci + (negative ? 1 : 0);
