@@ -2,9 +2,13 @@
 // description, image catalogue and completeness, read through the style manager.
 
 #include "framework/style/ClassRegistry.h"
+#include "framework/style/IndexedStyle.h"
+#include "framework/style/StyleBook.h"
 #include "framework/style/StyleManager.h"
 #include "framework/style/StyleColor.h"
 
+#include <QBuffer>
+#include <QFile>
 #include <QImage>
 
 #include <gtest/gtest.h>
@@ -251,6 +255,26 @@ TEST_P(BuiltinStyle, EveryControlStyleIsCompleteAndInsideItsAtlas)
     });
     EXPECT_GT(links, 0);
     EXPECT_GT(texts, 0);
+}
+
+// The export path: the style written as text and read back holds the same
+// tree, and written in the indexed encoding gives the embedded bytes again.
+TEST_P(BuiltinStyle, TextExportReadsBackToTheEmbeddedBytes)
+{
+    QFile embedded(QStringLiteral(":/styles/") + GetParam().name + ".fsf");
+    ASSERT_TRUE(embedded.open(QIODevice::ReadOnly));
+    const QByteArray original = embedded.readAll();
+    EXPECT_TRUE(writeIndexedStyle(style()) == original);
+
+    QBuffer text;
+    text.open(QIODevice::ReadWrite);
+    TStyleStreaming::SaveToStream(style(), text, TStyleFormat::Text);
+    text.seek(0);
+    TStyleBook book;
+    book.LoadFromStream(text);
+    ASSERT_NE(book.Style(), nullptr);
+    EXPECT_TRUE(book.Style()->sameAs(style()));
+    EXPECT_TRUE(writeIndexedStyle(*book.Style()) == original);
 }
 
 // Names problems with properties the registry does not publish for the class

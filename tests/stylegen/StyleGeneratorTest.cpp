@@ -29,7 +29,7 @@ TEST_P(Generator, RebuildGivesTheEmbeddedBytes)
     ASSERT_TRUE(embedded.open(QIODevice::ReadOnly));
     const QByteArray bytes = embedded.readAll();
     EXPECT_TRUE(bytes.startsWith("FMX_STYLE 2.5"));
-    EXPECT_EQ(buildStyleFile(palette()), bytes);
+    EXPECT_TRUE(buildStyleFile(palette()) == bytes) << "the build wrote other bytes";
 }
 
 TEST_P(Generator, SlicesSitInsideTheirAtlasOnEvenCoordinatesWithoutOverlap)

@@ -7,6 +7,7 @@
 #include <QBuffer>
 #include <QImageWriter>
 
+#include <charconv>
 #include <functional>
 #include <stdexcept>
 
@@ -21,7 +22,16 @@ using fmx::Value;
 
 namespace {
 
-Value num(double v) { return FloatValue{static_cast<long double>(v), fmx::FloatType::Extended}; }
+// The extended value nearest the short decimal (0.1L, not the double 0.1
+// widened), which is what reading the text encoding gives back.
+Value num(double v)
+{
+    char digits[32];
+    const auto end = std::to_chars(digits, digits + sizeof digits, v, std::chars_format::general, 15).ptr;
+    long double value = 0;
+    std::from_chars(digits, end, value);
+    return FloatValue{value, fmx::FloatType::Extended};
+}
 Value flag(bool b) { return Ident{b ? QStringLiteral("True") : QStringLiteral("False")}; }
 Value ident(const char* name) { return Ident{QString::fromLatin1(name)}; }
 Value colour(QRgb c) { return fmx::colorToValue(c); }
@@ -402,8 +412,14 @@ QByteArray encodePng(const QImage& image)
 
 std::unique_ptr<StyleObject> buildStyle(const Palette& p)
 {
+    // Children in the order a reader of the indexed file gives them (atlases
+    // first), so reading and writing the embedded file again gives its bytes.
     auto root = std::make_unique<StyleObject>(QStringLiteral("TStyleContainer"));
 
+    const AtlasLayout layout = layoutAtlases(p);
+    for (int a = 0; a < int(p.atlases.size()); ++a)
+        addImage(*root, atlasName(p, a), p.atlases[size_t(a)].scales,
+                 [&](double scale) { return drawAtlas(p, layout, a, scale); });
     StyleObject& d = root->addChild(std::make_unique<StyleObject>(QStringLiteral("TStyleDescription")));
     d.setProperty(QStringLiteral("StyleName"), QStringLiteral("Description"));
     d.setProperty(QStringLiteral("Author"), QStringLiteral("Tintlathe"));
@@ -412,10 +428,6 @@ std::unique_ptr<StyleObject> buildStyle(const Palette& p)
     d.setProperty(QStringLiteral("Title"), p.title);
     d.setProperty(QStringLiteral("Version"), QStringLiteral("1.0"));
 
-    const AtlasLayout layout = layoutAtlases(p);
-    for (int a = 0; a < int(p.atlases.size()); ++a)
-        addImage(*root, atlasName(p, a), p.atlases[size_t(a)].scales,
-                 [&](double scale) { return drawAtlas(p, layout, a, scale); });
     addImage(*root, QStringLiteral("aniindicatorstyle"), p.atlases.front().scales,
              [&](double scale) { return drawSpinner(p, scale); });
 
