@@ -265,6 +265,7 @@ void drawCombo(QPainter& g, const Palette& p, const QRectF& r, State s)
         g.save();
         g.setClipPath(clip, Qt::IntersectClip);
         const QRectF cap = arrow.adjusted(2, 0, 0, 0);
+        g.setClipRect(cap, Qt::IntersectClip);
         g.fillRect(cap, faceBrush(p, s == State::Pressed ? darker(p.accent, 0.15) : p.accent, cap));
         if (p.finish == Finish::Aqua)
             aquaHighlight(g, cap.adjusted(-p.radius, 0, 0, 0), p.radius);

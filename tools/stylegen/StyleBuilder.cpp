@@ -64,7 +64,7 @@ public:
         return o;
     }
 
-    // A part of a control style: fills its owner, takes no mouse input.
+    // A part of a control style: placed by align, locked, takes no mouse input.
     StyleObject& part(StyleObject& parent, const char* className, const QString& styleName, const char* align)
     {
         StyleObject& o = add(parent, className, styleName);
