@@ -1,6 +1,7 @@
 #include "framework/graphics/MultiResBitmap.h"
 
 #include "framework/graphics/BitmapCodec.h"
+#include "framework/style/ClassRegistry.h"
 #include "framework/style/Exception.h"
 
 #include <cmath>
@@ -148,6 +149,16 @@ TCustomMultiResBitmap& MultiResBitmapOf(StyleObject& image)
     TCustomMultiResBitmap& result = *created;
     image.setAttachment(std::move(created));
     return result;
+}
+
+bool IsImageObject(const StyleObject& object)
+{
+    const ClassRegistry& registry = ClassRegistry::instance();
+    if (registry.findClass(object.className))
+        return registry.inheritsFrom(object.className, u"TImage");
+    // A class no code here knows (a third party's image) counts when it holds bitmaps as an image does.
+    const Value* bitmaps = object.property(multiResBitmapName);
+    return bitmaps && bitmaps->is<CollectionValue>();
 }
 
 }  // namespace fmx

@@ -262,3 +262,25 @@ TEST(MultiResBitmap, AddedItemsReachTheCollection)
     EXPECT_EQ(bitmaps.Items(0).Scale(), 1.5f);
     EXPECT_EQ(bitmaps.Items(0).Bitmap().Width(), 2);
 }
+
+TEST(MultiResBitmap, ImageObjectsAreImagesAndTheirDescendants)
+{
+    const struct {
+        const char* className;
+        bool carriesBitmaps;
+        bool image;
+    } cases[] = {
+        {"TImage", false, true},
+        {"TImage", true, true},
+        {"TRectangle", true, false},    // known and no image, whatever it carries
+        {"TStyleObject", false, false},
+        {"TThirdPartyPicture", true, true},
+        {"TThirdPartyPicture", false, false},
+    };
+    for (const auto& c : cases) {
+        StyleObject object{QString::fromLatin1(c.className)};
+        if (c.carriesBitmaps)
+            object.setProperty(QStringLiteral("MultiResBitmap"), CollectionValue{});
+        EXPECT_EQ(IsImageObject(object), c.image) << c.className << " " << c.carriesBitmaps;
+    }
+}
