@@ -1,10 +1,150 @@
 #pragma once
 
-#include <QWidget>
+#include "framework/controls/ColorPanel.h"
+#include "framework/controls/ComboColorBox.h"
+#include "framework/controls/Controls.h"
+#include "framework/controls/ImageControl.h"
+#include "framework/controls/ImageList.h"
+#include "framework/controls/Layouts.h"
+#include "framework/controls/ListBox.h"
+#include "framework/controls/ScrollBox.h"
+#include "framework/controls/StdCtrls.h"
+#include "framework/platform/Dialogs.h"
+#include "framework/platform/FormatSettings.h"
+#include "framework/style/StyleBook.h"
+#include "services/VANTU.Func.Font.h"
+
+#include <QSize>
+
+#include <memory>
+
+namespace fmx {
+class TBitmap;
+}
+
+// What the window takes from its surroundings, so tests can set it.
+struct TMainFormEnvironment {
+    // Regional settings read once at program start.
+    fmx::TFormatSettings FormatSettings = fmx::FormatSettings();
+    // The executable's own path; SysPath is its folder.
+    QString ExecutablePath;
+    TFontFamilyEnumerator FontFamilies = EnumerateSystemFontFamilies;
+
+    static TMainFormEnvironment FromSystem();
+};
 
 // The one window of the program.
-class TMainForm : public QWidget {
-    Q_OBJECT
+class TMainForm : public fmx::TForm {
 public:
-    explicit TMainForm(QWidget* parent = nullptr);
+    explicit TMainForm(TMainFormEnvironment environment = TMainFormEnvironment::FromSystem());
+    ~TMainForm() override;
+
+    // Tool bar.
+    fmx::TToolBar* ToolBar1 = nullptr;
+    fmx::TButton* OpenStyleButton = nullptr;
+    fmx::TButton* SaveStyleButton = nullptr;
+    fmx::TCheckBox* StyleTestChk = nullptr;
+    fmx::TButton* RestoreStyleButton = nullptr;
+    fmx::TLabel* Label1 = nullptr;
+    fmx::TComboBox* WinStyleCB = nullptr;
+
+    // Catalogue, splitters and preview column.
+    fmx::TListBox* ListBox1 = nullptr;
+    fmx::TSplitter* Splitter1 = nullptr;
+    fmx::TSplitter* Splitter2 = nullptr;
+    fmx::TLayout* ImageScrollLayout = nullptr;
+    fmx::TScrollBox* ImageScrollBox = nullptr;
+    fmx::TImage* BackImage = nullptr;
+    fmx::TLayout* ImageLayout = nullptr;
+    fmx::TImage* ViewImage = nullptr;
+    fmx::TPanel* ImageToolPanel = nullptr;
+    fmx::TTrackBar* ScaleTrackBar = nullptr;
+    fmx::TLabel* ScaleLabel = nullptr;
+    fmx::TButton* LoadImageButton = nullptr;
+    fmx::TButton* SaveImageButton = nullptr;
+
+    // Palette column.
+    fmx::TPanel* PalettePanel = nullptr;
+    fmx::TRadioButton* NoneRB = nullptr;
+    fmx::TRadioButton* ColorReplaceRB = nullptr;
+    fmx::TRectangle* ReplaceColorRectangle = nullptr;
+    fmx::TComboColorBox* FindColorCB = nullptr;
+    fmx::TLabel* FindColorLabel = nullptr;
+    fmx::TEdit* FindColorEdit = nullptr;
+    fmx::TSpeedButton* PickerColorSB = nullptr;
+    fmx::TComboColorBox* ReplaceColorCB = nullptr;
+    fmx::TLabel* ReplaceColorLabel = nullptr;
+    fmx::TEdit* ReplaceColorEdit = nullptr;
+    fmx::TRadioButton* ColorAdjRB = nullptr;
+    fmx::TRectangle* ColorAdjRectangle = nullptr;
+    fmx::TColorPanel* ColorPanel1 = nullptr;
+    fmx::TLayout* RGBLayout = nullptr;
+    fmx::TTrackBar* RTrackBar = nullptr;
+    fmx::TTrackBar* GTrackBar = nullptr;
+    fmx::TTrackBar* BTrackBar = nullptr;
+    fmx::TEdit* REdit = nullptr;
+    fmx::TEdit* GEdit = nullptr;
+    fmx::TEdit* BEdit = nullptr;
+    fmx::TCheckBox* ColorPropertyChk = nullptr;
+    fmx::TCheckBox* FontPropertyChk = nullptr;
+    fmx::TComboBox* FontCB = nullptr;
+    fmx::TLayout* ApplyLayout = nullptr;
+    fmx::TButton* ApplyAllButton = nullptr;
+    fmx::TButton* ApplyButton = nullptr;
+    fmx::TMemo* LogMemo = nullptr;
+
+    // Status line.
+    fmx::TLayout* Layout1 = nullptr;
+    fmx::TLabel* FileNameLabel = nullptr;
+    fmx::TLabel* WWWLabel = nullptr;
+
+    // Components without a place on screen.
+    std::unique_ptr<fmx::TStyleBook> StyleBook1 = std::make_unique<fmx::TStyleBook>();
+    std::unique_ptr<fmx::TOpenDialog> StyleOpenDialog = std::make_unique<fmx::TOpenDialog>();
+    std::unique_ptr<fmx::TSaveDialog> StyleSaveDialog = std::make_unique<fmx::TSaveDialog>();
+    std::unique_ptr<fmx::TOpenDialog> ImageOpenDialog = std::make_unique<fmx::TOpenDialog>();
+    std::unique_ptr<fmx::TSaveDialog> ImageSaveDialog = std::make_unique<fmx::TSaveDialog>();
+    fmx::TImageList ImageList1;
+
+    // Shell.
+    void FormCreate(fmx::TObject* Sender);
+    void FormShow(fmx::TObject* Sender);
+    void FontPropertyChkChange(fmx::TObject* Sender);
+    void WWWLabelClick(fmx::TObject* Sender);
+
+    // Opening a style and the image catalogue.
+    void OpenStyleButtonClick(fmx::TObject* Sender);
+    void RestoreStyleButtonClick(fmx::TObject* Sender);
+    void ListBox1Change(fmx::TObject* Sender);
+    void LoadStyleFile(const QString& FileName);
+
+private:
+    friend struct TMainFormAccess;
+
+    void CreateControls();
+    void CreateToolBar();
+    void CreatePreviewColumn();
+    void CreatePaletteColumn();
+    void CreateStatusLine();
+    void ConnectEvents();
+    void RebuildCatalogue();
+    void SelectDefaultEntry();
+    // Nothing may point into a discarded tree.
+    void ForgetSelection();
+    void OpenDroppedFiles(const QStringList& files);
+
+    const TMainFormEnvironment environment_;
+
+    // The working state.
+    QString SysPath;
+    fmx::StyleObject* NowImage = nullptr;
+    float NowScale = 0;
+    QSize NowSize{0, 0};
+    fmx::TBitmap* NowBitmap = nullptr;
+    QString NowImageName;
+    bool NowApplyAll = false;
+    QString StyleFileName;
 };
+
+// The main window once the program runs.
+extern TMainForm* MainForm;

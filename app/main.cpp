@@ -5,7 +5,11 @@
 int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
-    TMainForm mainForm;
-    mainForm.show();
+    QApplication::setApplicationName(QStringLiteral("Tintlathe"));
+    // Regional settings are read once, before the window exists.
+    fmx::FormatSettings();
+    TMainForm form;
+    MainForm = &form;
+    form.Show();
     return application.exec();
 }
