@@ -1,0 +1,467 @@
+#include "app/Main.h"
+#include "framework/graphics/Bitmap.h"
+#include "framework/platform/ScriptedDialogs.h"
+#include "framework/style/StyleBook.h"
+#include "services/VANTU.Func.Open.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImage>
+#include <QPushButton>
+#include <QShortcut>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace fmx;
+
+// The window's private working state, for tests.
+struct TMainFormAccess {
+    static StyleObject* NowImage(const TMainForm& f) { return f.NowImage; }
+    static TBitmap* NowBitmap(const TMainForm& f) { return f.NowBitmap; }
+    static float NowScale(const TMainForm& f) { return f.NowScale; }
+    static QSize NowSize(const TMainForm& f) { return f.NowSize; }
+    static QString NowImageName(const TMainForm& f) { return f.NowImageName; }
+    static QString StyleFileName(const TMainForm& f) { return f.StyleFileName; }
+    static QString SysPath(const TMainForm& f) { return f.SysPath; }
+};
+using A = TMainFormAccess;
+
+namespace {
+
+struct RecordingCursor : IFMXCursorService {
+    std::vector<TCursor> calls;
+    void SetCursor(TCursor cursor) override { calls.push_back(cursor); }
+    TCursor GetCursor() const override { return calls.empty() ? crDefault : calls.back(); }
+};
+
+QByteArray pngHex(int width, int height)
+{
+    QImage image(width, height, QImage::Format_ARGB32);
+    image.fill(QColor(200, 40, 40));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes.toHex().toUpper();
+}
+
+// A bitmap item: its scale text as the file gives it ("" for none) and
+// its pixel width (0 for an empty item).
+struct Item {
+    const char* scale;
+    int width;
+};
+
+QString imageText(const QString& styleName, const std::vector<Item>& items, const char* className = "TImage")
+{
+    QString text = QStringLiteral("  object %1\n    StyleName = '%2'\n    MultiResBitmap = <").arg(className, styleName);
+    for (const Item& item : items) {
+        text += QStringLiteral("\n      item\n");
+        if (*item.scale)
+            text += QStringLiteral("        Scale = %1\n").arg(item.scale);
+        if (item.width > 0)
+            text += QStringLiteral("        PNG = {%1}\n").arg(QString::fromLatin1(pngHex(item.width, item.width)));
+        text += QStringLiteral("      end");
+    }
+    return text + QStringLiteral(">\n  end\n");
+}
+
+QString styleText(const QString& description, const QString& objects)
+{
+    return QStringLiteral("object TStyleContainer\n  object TStyleDescription\n    StyleName = 'Description'\n") +
+           description + QStringLiteral("  end\n") + objects + QStringLiteral("end\n");
+}
+
+QStringList entries(TMainForm& form)
+{
+    return form.ListBox1->Items().ToStringList();
+}
+
+const StyleObject* description(TMainForm& form)
+{
+    return form.StyleBook1->Style() ? form.StyleBook1->Style()->findChild("Description") : nullptr;
+}
+
+QString stringProperty(const StyleObject* object, const char* name)
+{
+    const Value* value = object ? object->property(QString::fromLatin1(name)) : nullptr;
+    if (!value)
+        return QStringLiteral("<absent>");
+    if (const auto* text = value->as<QString>())
+        return *text;
+    if (const auto* ident = value->as<Ident>())
+        return ident->name;
+    return QStringLiteral("<other>");
+}
+
+// A window with scripted dialogs, a recording cursor service and no real
+// fonts, web opener or display.
+struct MainFormTest : ::testing::Test {
+    QTemporaryDir dir;
+    std::shared_ptr<TScriptedDialogs> dialogs = std::make_shared<TScriptedDialogs>();
+    TScopedDialogProvider dialogScope{dialogs};
+    std::shared_ptr<RecordingCursor> cursor = std::make_shared<RecordingCursor>();
+    TScopedPlatformService cursorScope{IFMXCursorService::IID, cursor};
+    std::vector<QUrl> opened;
+    TVantuOpen::Opener previousOpener = TVantuOpen::SetOpener([this](const QUrl& url) {
+        opened.push_back(url);
+        return true;
+    });
+    std::unique_ptr<TMainForm> form;
+
+    MainFormTest() { form = makeForm(u'.'); }
+    ~MainFormTest() override { TVantuOpen::SetOpener(previousOpener); }
+
+    std::unique_ptr<TMainForm> makeForm(QChar decimalSeparator)
+    {
+        TMainFormEnvironment environment;
+        environment.FormatSettings = TFormatSettings{decimalSeparator};
+        environment.ExecutablePath = QStringLiteral("/opt/tintlathe/bin/tintlathe");
+        environment.FontFamilies = [](const std::function<int(const QString&)>& callback) {
+            for (const char* name : {"Zapf", "@MS Mincho", "arial", "Arial", "Mid@dle", "Courier"})
+                callback(QString::fromLatin1(name));
+        };
+        return std::make_unique<TMainForm>(environment);
+    }
+
+    QString write(const QString& name, const QByteArray& bytes)
+    {
+        const QString path = dir.filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+        return path;
+    }
+
+    // Opens through the button as a user would: errors go to the default handling.
+    void open(const QString& path)
+    {
+        dialogs->answerFile(path);
+        static_cast<QPushButton*>(form->OpenStyleButton->Widget())->click();
+    }
+};
+
+const QString kTwoImages = imageText("Win style.png", {{"2", 4}, {"1.5", 3}, {"", 2}}) +
+                           imageText("rings.png", {{"2", 4}, {"1.5", 3}, {"1", 2}});
+
+TEST_F(MainFormTest, StartsEmptyWithItsDialogsAndFontsPrepared)
+{
+    EXPECT_EQ(form->Caption(), "Tintlathe for Berlin 10.1.2 (by Ostrel v2016.12.21)");
+    EXPECT_EQ(form->ListBox1->Count(), 0);
+    EXPECT_FALSE(form->RestoreStyleButton->Visible());
+    EXPECT_FALSE(form->LogMemo->Visible());
+    EXPECT_EQ(form->FileNameLabel->Text(), "");
+    EXPECT_TRUE(form->NoneRB->IsChecked());
+    EXPECT_EQ(A::NowImage(*form), nullptr);
+    EXPECT_EQ(A::SysPath(*form), "/opt/tintlathe/bin/");
+    EXPECT_EQ(form->StyleBook(), form->StyleBook1.get());
+    EXPECT_EQ(form->StyleOpenDialog->Filter,
+              "Firemonkey Style (*.style)|*.style|Firemonkey Style Binary (*.fsf)|*.fsf|All files|*.*");
+    EXPECT_EQ(form->StyleSaveDialog->DefaultExt, "style");
+    EXPECT_EQ(form->ImageOpenDialog->DefaultExt, ".png");
+    EXPECT_TRUE(form->ImageSaveDialog->Filter.contains("*.png"));
+    EXPECT_EQ(form->WinStyleCB->Count(), 7);
+    EXPECT_EQ(form->WinStyleCB->ItemIndex(), -1);
+    EXPECT_EQ(form->WinStyleCB->Items()[6], "androidstyle");
+    EXPECT_EQ(form->REdit->TextPrompt(), "Red");
+    EXPECT_EQ(form->FindColorEdit->MaxLength(), 9);
+    // "@" names out, a repeat in a row listed once, sorted without case.
+    EXPECT_EQ(form->FontCB->Items().ToStringList(), QStringList({"arial", "Courier", "Zapf"}));
+    EXPECT_EQ(form->FontCB->ItemIndex(), -1);
+}
+
+TEST_F(MainFormTest, FontComboFollowsItsCheckBoxAndKeepsItsSelection)
+{
+    EXPECT_FALSE(form->FontCB->Enabled());
+    form->FontPropertyChk->SetIsChecked(true);
+    EXPECT_TRUE(form->FontCB->Enabled());
+    form->FontCB->SetItemIndex(1);
+    form->FontPropertyChk->SetIsChecked(false);
+    EXPECT_FALSE(form->FontCB->Enabled());
+    EXPECT_EQ(form->FontCB->Text(), "Courier");
+}
+
+TEST_F(MainFormTest, WebLinkHandsItsTextToTheOpener)
+{
+    form->WWWLabel->Click();
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].toString(), form->WWWLabel->Text());
+}
+
+TEST_F(MainFormTest, ResizingGivesEveryExtraUnitToThePreview)
+{
+    EXPECT_EQ(form->ListBox1->Widget()->geometry(), QRect(0, 50, 250, 571));
+    EXPECT_EQ(form->PalettePanel->Widget()->geometry(), QRect(657, 50, 230, 571));
+    EXPECT_EQ(form->ImageScrollLayout->Widget()->width(), 887 - 250 - 10 - 10 - 230);
+    EXPECT_EQ(form->ScaleTrackBar->Widget()->width(), 151);
+    EXPECT_EQ(form->Layout1->Widget()->geometry(), QRect(0, 621, 887, 20));
+    form->SetClientSize(1287, 700);
+    EXPECT_EQ(form->ListBox1->Widget()->width(), 250);
+    EXPECT_EQ(form->PalettePanel->Widget()->width(), 230);
+    EXPECT_EQ(form->ImageScrollLayout->Widget()->width(), 1287 - 250 - 10 - 10 - 230);
+    form->Splitter1->DragBy(-500);
+    EXPECT_EQ(form->ListBox1->Width(), 20);
+    form->Splitter2->DragBy(-5000);
+    EXPECT_EQ(form->ImageScrollLayout->Widget()->width(), 20);
+}
+
+TEST_F(MainFormTest, OpeningATextStyleDropsBothPlatformLinesAndKeepsTheNext)
+{
+    const QString path = write("mine.style",
+                               styleText("    Author = 'Me'\n    PlatformTarget = '[MSWINDOWS]'\n"
+                                         "    MobilePlatform = True\n    Title = 'Mine'\n    Version = '1'\n",
+                                         kTwoImages)
+                                   .toUtf8());
+    form->StyleTestChk->SetIsChecked(true);
+    open(path);
+
+    ASSERT_TRUE(dialogs->errors().isEmpty()) << dialogs->errors().join("\n").toStdString();
+    EXPECT_EQ(stringProperty(description(*form), "PlatformTarget"), "<absent>");
+    EXPECT_EQ(stringProperty(description(*form), "MobilePlatform"), "<absent>");
+    EXPECT_EQ(stringProperty(description(*form), "Title"), "Mine");
+    EXPECT_EQ(stringProperty(description(*form), "Author"), "Me");
+
+    EXPECT_EQ(entries(*form), QStringList({"Win style.png=2", "Win style.png=1.5", "Win style.png=1", "rings.png=2",
+                                           "rings.png=1.5", "rings.png=1"}));
+    EXPECT_EQ(form->ListBox1->ItemIndex(), 2);
+    EXPECT_EQ(A::NowImage(*form), form->StyleBook1->Style()->findChild("Win style.png"));
+    EXPECT_EQ(A::NowScale(*form), 1.0f);
+    EXPECT_EQ(A::NowImageName(*form), "Win style.png");
+    ASSERT_NE(A::NowBitmap(*form), nullptr);
+    EXPECT_EQ(A::NowSize(*form), QSize(2, 2));
+
+    EXPECT_TRUE(form->ColorAdjRB->IsChecked());
+    EXPECT_FALSE(form->NoneRB->IsChecked());
+    EXPECT_FALSE(form->StyleTestChk->IsChecked());
+    EXPECT_EQ(form->StyleBook(), nullptr);
+    EXPECT_EQ(form->FileNameLabel->Text(), path);
+    EXPECT_EQ(A::StyleFileName(*form), path);
+    EXPECT_TRUE(form->RestoreStyleButton->Visible());
+    EXPECT_EQ(cursor->calls, (std::vector<TCursor>{crHourGlass, crDefault}));
+    ASSERT_EQ(dialogs->fileDialogs().size(), 1u);
+    EXPECT_EQ(dialogs->fileDialogs()[0].filter, form->StyleOpenDialog->Filter);
+}
+
+TEST_F(MainFormTest, AMobilePlatformLineAloneGoesAndTheLineAfterItIsNotTested)
+{
+    const QString path = write("odd.style", styleText("    MobilePlatform = True\n    PlatformTarget = '[IOS]'\n"
+                                                      "    Title = 'Odd'\n",
+                                                      kTwoImages)
+                                                .toUtf8());
+    open(path);
+    ASSERT_TRUE(dialogs->errors().isEmpty()) << dialogs->errors().join("\n").toStdString();
+    EXPECT_EQ(stringProperty(description(*form), "MobilePlatform"), "<absent>");
+    EXPECT_EQ(stringProperty(description(*form), "PlatformTarget"), "[IOS]");
+    EXPECT_EQ(stringProperty(description(*form), "Title"), "Odd");
+}
+
+TEST_F(MainFormTest, ABinaryStyleLoadsUnchanged)
+{
+    TStyleBook source;
+    QByteArray text = styleText("    PlatformTarget = '[ANDROID]'\n    MobilePlatform = True\n", kTwoImages).toUtf8();
+    QBuffer textStream(&text);
+    textStream.open(QIODevice::ReadOnly);
+    source.LoadFromStream(textStream);
+    QByteArray binary;
+    QBuffer binaryStream(&binary);
+    binaryStream.open(QIODevice::WriteOnly);
+    TStyleStreaming::SaveToStream(*source.Style(), binaryStream, TStyleFormat::Indexed);
+    ASSERT_TRUE(binary.startsWith("FMX_STYLE"));
+
+    open(write("mine.fsf", binary));
+    ASSERT_TRUE(dialogs->errors().isEmpty()) << dialogs->errors().join("\n").toStdString();
+    EXPECT_EQ(stringProperty(description(*form), "PlatformTarget"), "[ANDROID]");
+    EXPECT_EQ(stringProperty(description(*form), "MobilePlatform"), "True");
+    EXPECT_EQ(form->ListBox1->Count(), 6);
+    EXPECT_EQ(form->ListBox1->ItemIndex(), 2);
+}
+
+TEST_F(MainFormTest, CatalogueOrderFollowsTheFileForTextAndImagesFirstForIndexed)
+{
+    const QString objects = imageText("late.png.bak", {{"1", 2}}) +
+                            QStringLiteral("  object TLayout\n    StyleName = 'buttonstyle'\n  end\n") +
+                            imageText("b.png", {{"2", 4}, {"1", 2}}) + imageText("Icons.PNG", {{"1", 2}}) +
+                            imageText("notimage.png", {{"1", 2}}, "TLayout");
+    QByteArray text = styleText("", objects).toUtf8();
+    open(write("order.style", text));
+    ASSERT_TRUE(dialogs->errors().isEmpty()) << dialogs->errors().join("\n").toStdString();
+    EXPECT_EQ(entries(*form), QStringList({"late.png.bak=1", "b.png=2", "b.png=1"}));
+    EXPECT_EQ(form->ListBox1->ItemIndex(), 0);
+
+    TStyleBook source;
+    QBuffer textStream(&text);
+    textStream.open(QIODevice::ReadOnly);
+    source.LoadFromStream(textStream);
+    QByteArray binary;
+    QBuffer binaryStream(&binary);
+    binaryStream.open(QIODevice::WriteOnly);
+    TStyleStreaming::SaveToStream(*source.Style(), binaryStream, TStyleFormat::Indexed);
+    open(write("order.fsf", binary));
+    ASSERT_TRUE(dialogs->errors().isEmpty()) << dialogs->errors().join("\n").toStdString();
+    EXPECT_EQ(entries(*form), QStringList({"b.png=2", "b.png=1", "late.png.bak=1"}));
+    EXPECT_EQ(form->ListBox1->ItemIndex(), 1);
+}
+
+TEST_F(MainFormTest, DefaultSelectionFollowsTheTextualRule)
+{
+    struct Case {
+        const char* name;
+        QChar separator;
+        QString objects;
+        int selected;  // -1: nothing
+    };
+    const Case cases[] = {
+        {"scale 1 after 2 and 1.5", u'.', imageText("a.png", {{"2", 2}, {"1.5", 2}, {"1", 2}}), 2},
+        {"1.5 starts with 1. and is passed over", u'.', imageText("a.png", {{"1.5", 2}, {"2", 2}}), -1},
+        {"12.5 qualifies", u'.', imageText("a.png", {{"2", 2}, {"12.5", 2}}), 1},
+        {"100 qualifies", u'.', imageText("a.png", {{"2", 2}, {"100", 2}}), 1},
+        {"comma separator selects 1,5", u',', imageText("a.png", {{"2", 2}, {"1.5", 2}, {"1", 2}}), 1},
+        {"a name with =1 qualifies at any scale", u'.', imageText("x=1a.png", {{"3", 2}, {"2", 2}}), 0},
+        {"a name with =1. never qualifies", u'.', imageText("x=1.png", {{"2", 2}, {"1", 2}}), -1},
+        {"=1 at the very start is not looked past", u'.', imageText("=1b.png", {{"1", 2}}), -1},
+        {"no image at all", u'.', QString(), -1},
+    };
+    for (const Case& c : cases) {
+        form = makeForm(c.separator);
+        dialogs->clearRecords();
+        open(write("case.style", styleText("", c.objects).toUtf8()));
+        ASSERT_TRUE(dialogs->errors().isEmpty()) << c.name << ": " << dialogs->errors().join("\n").toStdString();
+        EXPECT_EQ(form->ListBox1->ItemIndex(), c.selected) << c.name;
+        if (c.selected < 0) {
+            EXPECT_EQ(A::NowImage(*form), nullptr) << c.name;
+            EXPECT_EQ(A::NowBitmap(*form), nullptr) << c.name;
+        }
+        EXPECT_TRUE(form->ColorAdjRB->IsChecked()) << c.name;
+    }
+}
+
+TEST_F(MainFormTest, SelectingAnEntrySetsTheWorkingState)
+{
+    open(write("sel.style", styleText("", imageText("a=x.png", {{"2", 4}, {"1", 2}}) +
+                                                imageText("empty.png", {{"1", 0}, {"2", 0}}) +
+                                                imageText("near.png", {{"1", 0}, {"1.5", 3}, {"2", 4}})).toUtf8()));
+    ASSERT_TRUE(dialogs->errors().isEmpty()) << dialogs->errors().join("\n").toStdString();
+    // A name with "=" splits at its first "=": the scale text does not parse, so 1.
+    form->ListBox1->SetItemIndex(0);
+    EXPECT_EQ(A::NowImageName(*form), "a");
+    EXPECT_EQ(A::NowScale(*form), 1.0f);
+    // Every item empty: nothing to show, no error.
+    form->ListBox1->SetItemIndex(2);
+    EXPECT_EQ(A::NowImageName(*form), "empty.png");
+    EXPECT_EQ(A::NowBitmap(*form), nullptr);
+    EXPECT_EQ(A::NowSize(*form), QSize(0, 0));
+    // An empty item shows the nearest non-empty one; NowScale keeps the entry's.
+    form->ListBox1->SetItemIndex(4);
+    EXPECT_EQ(A::NowScale(*form), 1.0f);
+    ASSERT_NE(A::NowBitmap(*form), nullptr);
+    EXPECT_EQ(A::NowSize(*form), QSize(3, 3));
+    EXPECT_TRUE(dialogs->errors().isEmpty());
+}
+
+TEST_F(MainFormTest, AZeroByteFileKeepsThePreviousTree)
+{
+    open(write("mine.style", styleText("", kTwoImages).toUtf8()));
+    const StyleObject* root = form->StyleBook1->Style();
+    form->ListBox1->SetItemIndex(4);
+    const QString empty = write("empty.style", QByteArray());
+    open(empty);
+    EXPECT_TRUE(dialogs->errors().isEmpty());
+    EXPECT_EQ(form->StyleBook1->Style(), root);
+    EXPECT_EQ(form->ListBox1->Count(), 6);
+    EXPECT_EQ(form->ListBox1->ItemIndex(), 2);
+    EXPECT_EQ(A::NowImage(*form), root->findChild("Win style.png"));
+    EXPECT_EQ(form->FileNameLabel->Text(), empty);
+    EXPECT_EQ(A::StyleFileName(*form), empty);
+}
+
+TEST_F(MainFormTest, ADamagedFileShowsItsErrorAndLeavesNothingPointingIntoTheOldTree)
+{
+    open(write("mine.style", styleText("", kTwoImages).toUtf8()));
+    ASSERT_NE(A::NowImage(*form), nullptr);
+    cursor->calls.clear();
+    const QString damaged = write("damaged.style", "object TStyleContainer\n  object TImage\n    StyleName = \n");
+    open(damaged);
+    ASSERT_EQ(dialogs->errors().size(), 1);
+    EXPECT_FALSE(dialogs->errors()[0].isEmpty());
+    EXPECT_EQ(form->StyleBook1->Style(), nullptr);
+    EXPECT_EQ(form->ListBox1->Count(), 0);
+    EXPECT_EQ(form->ListBox1->ItemIndex(), -1);
+    EXPECT_EQ(A::NowImage(*form), nullptr);
+    EXPECT_EQ(A::NowBitmap(*form), nullptr);
+    EXPECT_EQ(A::StyleFileName(*form), damaged);
+    EXPECT_EQ(cursor->calls, (std::vector<TCursor>{crHourGlass, crDefault}));
+    // Save and the image buttons do nothing.
+    dialogs->clearRecords();
+    for (TButton* button : {form->SaveStyleButton, form->LoadImageButton, form->SaveImageButton})
+        static_cast<QPushButton*>(button->Widget())->click();
+    EXPECT_TRUE(dialogs->fileDialogs().empty());
+    EXPECT_TRUE(dialogs->messageDialogs().empty());
+    EXPECT_TRUE(dialogs->shownMessages().isEmpty());
+
+    // A good style opens again after that.
+    open(write("mine.style", styleText("", kTwoImages).toUtf8()));
+    EXPECT_EQ(form->ListBox1->ItemIndex(), 2);
+}
+
+TEST_F(MainFormTest, AMissingFileShowsItsErrorAndKeepsThePreviousStyle)
+{
+    open(write("mine.style", styleText("", kTwoImages).toUtf8()));
+    const StyleObject* image = A::NowImage(*form);
+    cursor->calls.clear();
+    const QString missing = dir.filePath("gone.style");
+    open(missing);
+    ASSERT_EQ(dialogs->errors().size(), 1);
+    EXPECT_TRUE(dialogs->errors()[0].contains(missing));
+    EXPECT_EQ(form->ListBox1->Count(), 6);
+    EXPECT_EQ(A::NowImage(*form), image);
+    EXPECT_EQ(form->FileNameLabel->Text(), missing);
+    EXPECT_EQ(A::StyleFileName(*form), missing);
+    EXPECT_TRUE(form->RestoreStyleButton->Visible());
+    EXPECT_EQ(form->StyleBook(), nullptr);
+    EXPECT_EQ(cursor->calls, (std::vector<TCursor>{crHourGlass, crDefault}));
+}
+
+TEST_F(MainFormTest, CancellingTheDialogChangesNothing)
+{
+    dialogs->answerFile(std::nullopt);
+    static_cast<QPushButton*>(form->OpenStyleButton->Widget())->click();
+    EXPECT_TRUE(cursor->calls.empty());
+    EXPECT_EQ(form->StyleBook(), form->StyleBook1.get());
+    EXPECT_FALSE(form->RestoreStyleButton->Visible());
+}
+
+TEST_F(MainFormTest, RestoreRereadsTheFileWithoutAsking)
+{
+    const QString path = write("mine.style", styleText("", kTwoImages).toUtf8());
+    open(path);
+    form->ListBox1->SetItemIndex(5);
+    write("mine.style", styleText("", imageText("other.png", {{"2", 4}, {"1", 2}})).toUtf8());
+    dialogs->clearRecords();
+    static_cast<QPushButton*>(form->RestoreStyleButton->Widget())->click();
+    EXPECT_TRUE(dialogs->fileDialogs().empty());
+    EXPECT_TRUE(dialogs->errors().isEmpty());
+    EXPECT_EQ(entries(*form), QStringList({"other.png=2", "other.png=1"}));
+    EXPECT_EQ(form->ListBox1->ItemIndex(), 1);
+    EXPECT_EQ(A::NowImageName(*form), "other.png");
+}
+
+TEST_F(MainFormTest, CtrlOAndADroppedFileOpenThroughTheSameHandler)
+{
+    const QString path = write("mine.style", styleText("", kTwoImages).toUtf8());
+    form->OnDropFiles({path});
+    EXPECT_TRUE(dialogs->fileDialogs().empty());
+    EXPECT_EQ(form->ListBox1->Count(), 6);
+    EXPECT_EQ(A::StyleFileName(*form), path);
+
+    const auto shortcuts = form->Widget()->findChildren<QShortcut*>();
+    ASSERT_EQ(shortcuts.size(), 1);
+    EXPECT_EQ(shortcuts[0]->key(), QKeySequence(QKeySequence::Open));
+    const QString second = write("second.style", styleText("", imageText("x.png", {{"1", 2}})).toUtf8());
+    dialogs->answerFile(second);
+    emit shortcuts[0]->activated();
+    EXPECT_EQ(dialogs->fileDialogs().size(), 1u);
+    EXPECT_EQ(entries(*form), QStringList({"x.png=1"}));
+}
+
+}  // namespace
