@@ -1,0 +1,22 @@
+#include "ImageCatalogue.h"
+
+#include "framework/graphics/MultiResBitmap.h"
+
+std::vector<CatalogueEntry> BuildImageCatalogue(fmx::StyleObject* root, const fmx::TFormatSettings& settings)
+{
+    std::vector<CatalogueEntry> entries;
+    if (!root)
+        return entries;
+    for (const auto& child : root->children()) {
+        if (!fmx::IsImageObject(*child))
+            continue;
+        const QString name = child->styleName();
+        // Case-sensitive and anywhere in the name, not only at its end.
+        if (!name.contains(QLatin1String(".png")))
+            continue;
+        const fmx::TCustomMultiResBitmap& bitmaps = fmx::MultiResBitmapOf(*child);
+        for (int i = 0; i < bitmaps.Count(); ++i)
+            entries.push_back({name + u'=' + fmx::FloatToStr(double(bitmaps.Items(i).Scale()), settings), child.get()});
+    }
+    return entries;
+}

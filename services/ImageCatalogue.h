@@ -1,0 +1,22 @@
+#pragma once
+
+// The image catalogue of a style: one entry per bitmap item of every image
+// object directly below the root whose style name contains ".png". The window's
+// list and the command-line tool both build it here, so they always agree.
+
+#include "framework/platform/FormatSettings.h"
+#include "framework/style/StyleTree.h"
+
+#include <QString>
+
+#include <vector>
+
+struct CatalogueEntry {
+    QString text;               // style name, "=", scale text
+    fmx::StyleObject* image;    // the image object the entry belongs to
+};
+
+// Images in child order, items in collection order; the scale is the item's
+// single-precision scale widened exactly and written with FloatToStr.
+// A null root gives an empty catalogue.
+std::vector<CatalogueEntry> BuildImageCatalogue(fmx::StyleObject* root, const fmx::TFormatSettings& settings);
