@@ -118,8 +118,29 @@ public:
     void ListBox1Change(fmx::TObject* Sender);
     void LoadStyleFile(const QString& FileName);
 
+    // Colour replacement and the colour picker.
+    void ReplaceColorCBChange(fmx::TObject* Sender);
+    void PickerColorSBClick(fmx::TObject* Sender);
+    void ViewImageMouseDown(fmx::TObject* Sender, fmx::TMouseButton Button, fmx::TShiftState Shift, float X, float Y);
+
+    // Keeping the offset and colour controls in step.
+    void REditChangeTracking(fmx::TObject* Sender);
+    void ColorPanel1Change(fmx::TObject* Sender);
+    void FindColorEditChangeTracking(fmx::TObject* Sender);
+    void ReplaceColorEditChangeTracking(fmx::TObject* Sender);
+
+    // The colour ColorPanel1 shows for the offsets: alpha FF, each channel
+    // the integer part of offset + 128, at most 255.
+    static fmx::TAlphaColor PanelColor(float red, float green, float blue);
+
 private:
     friend struct TMainFormAccess;
+
+    // The second half of RTrackBarChange: the offsets into the edit boxes
+    // (unless they are the source) and into the colour panel.
+    void ShowOffsets();
+    // Reads a "#AARRGGBB" text of the edit box into the colour box.
+    void SyncColorEdit(fmx::TEdit* Edit, fmx::TComboColorBox* Box);
 
     void CreateControls();
     void CreateToolBar();

@@ -1,0 +1,167 @@
+// TMainForm: colour replacement, the colour picker, and keeping the colour
+// controls in step. Re-entry between these handlers is stopped by the update
+// counters of REdit, ColorPanel1, FindColorEdit and ReplaceColorEdit.
+
+#include "Main.h"
+
+#include "framework/graphics/Bitmap.h"
+#include "services/ReplaceColor.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <utility>
+
+using namespace fmx;
+
+namespace {
+
+// Ends a control's update block however the block is left, so a failing
+// handler cannot leave its guard up for the rest of the run.
+class TUpdateBlock {
+public:
+    explicit TUpdateBlock(TControl* control) : control_(control) { control_->BeginUpdate(); }
+    ~TUpdateBlock() { control_->EndUpdate(); }
+    TUpdateBlock(const TUpdateBlock&) = delete;
+    TUpdateBlock& operator=(const TUpdateBlock&) = delete;
+
+private:
+    TControl* control_;
+};
+
+// The panel shows offset + 128 per channel, so -127 shows as 1 and 0 as 128.
+quint8 panelChannel(float offset)
+{
+    // The sum of a float and 128 is exact in double: its integer part is not rounded up.
+    const double channel = std::trunc(double(offset) + 128.0);
+    return quint8(std::clamp(channel, 0.0, 255.0));
+}
+
+// A typed offset; anything that is not a finite number counts as 0.
+float typedOffset(const QString& text, const TFormatSettings& settings)
+{
+    const std::optional<double> number = TryStrToFloat(text, settings);
+    if (!number || !std::isfinite(*number))
+        return 0.0f;
+    // Beyond the float range the track bar clamps it like any large number.
+    if (std::abs(*number) > double(FLT_MAX))
+        return std::copysign(FLT_MAX, float(*number));
+    return float(*number);
+}
+
+}  // namespace
+
+TAlphaColor TMainForm::PanelColor(float red, float green, float blue)
+{
+    return makeAlphaColor(0xFF, panelChannel(red), panelChannel(green), panelChannel(blue));
+}
+
+void TMainForm::ReplaceColorCBChange(TObject* /*Sender*/)
+{
+    if (!ColorReplaceRB->IsChecked())
+        return;
+    {
+        TUpdateBlock guard(FindColorEdit);
+        FindColorEdit->SetText(colorText(FindColorCB->Color()));
+    }
+    {
+        TUpdateBlock guard(ReplaceColorEdit);
+        ReplaceColorEdit->SetText(colorText(ReplaceColorCB->Color()));
+    }
+    TBitmap work;
+    if (NowBitmap)
+        work.Assign(*NowBitmap);
+    {
+        TUpdateBlock guard(ViewImage);
+        ReplaceBitmapColor(&work, FindColorCB->Color(), ReplaceColorCB->Color());
+        ViewImage->Bitmap().Assign(work);
+    }
+    ViewImage->Repaint();
+}
+
+void TMainForm::PickerColorSBClick(TObject* /*Sender*/)
+{
+    ViewImage->SetCursor(crCross);
+}
+
+void TMainForm::ViewImageMouseDown(TObject* /*Sender*/, TMouseButton /*Button*/, TShiftState /*Shift*/, float X,
+                                   float Y)
+{
+    if (ViewImage->Cursor() != crCross)
+        return;
+    ViewImage->SetCursor(crDefault);
+    TBitmap& preview = ViewImage->Bitmap();
+    TBitmapData data;
+    if (!preview.Map(TMapAccess::Write, data))
+        return;
+    // Truncation toward zero; a press that lands outside the bitmap picks nothing.
+    const bool inside = X > -1.0f && X < float(data.Width) && Y > -1.0f && Y < float(data.Height);
+    const TAlphaColor picked = inside ? data.GetPixel(int(X), int(Y)) : 0;
+    preview.Unmap(data);
+    if (inside)
+        FindColorCB->SetColor(picked);
+}
+
+void TMainForm::REditChangeTracking(TObject* /*Sender*/)
+{
+    if (REdit->IsUpdating())
+        return;
+    TUpdateBlock guard(REdit);
+    const std::pair<TEdit*, TTrackBar*> rows[] = {{REdit, RTrackBar}, {GEdit, GTrackBar}, {BEdit, BTrackBar}};
+    for (const auto& [edit, trackBar] : rows) {
+        const float offset = typedOffset(edit->Text(), environment_.FormatSettings);
+        trackBar->SetValue(offset);
+        // Only a clamped value is written back; otherwise the text stays as typed.
+        if (trackBar->Value() != offset)
+            edit->SetText(FloatToStr(trackBar->Value(), environment_.FormatSettings));
+    }
+}
+
+void TMainForm::ShowOffsets()
+{
+    if (!REdit->IsUpdating()) {
+        TUpdateBlock guard(REdit);
+        const TFormatSettings& settings = environment_.FormatSettings;
+        REdit->SetText(FloatToStrF(RTrackBar->Value(), 2, settings));
+        GEdit->SetText(FloatToStrF(GTrackBar->Value(), 2, settings));
+        BEdit->SetText(FloatToStrF(BTrackBar->Value(), 2, settings));
+    }
+    {
+        TUpdateBlock guard(ColorPanel1);
+        ColorPanel1->SetColor(PanelColor(RTrackBar->Value(), GTrackBar->Value(), BTrackBar->Value()));
+    }
+    ColorPanel1->Repaint();
+}
+
+void TMainForm::ColorPanel1Change(TObject* /*Sender*/)
+{
+    if (ColorPanel1->IsUpdating())
+        return;
+    // All three channels first: each track bar move resets the panel.
+    const TAlphaColor color = ColorPanel1->Color();
+    const int red = redOf(color);
+    const int green = greenOf(color);
+    const int blue = blueOf(color);
+    RTrackBar->SetValue(float(red - 128));
+    GTrackBar->SetValue(float(green - 128));
+    BTrackBar->SetValue(float(blue - 128));
+}
+
+void TMainForm::SyncColorEdit(TEdit* Edit, TComboColorBox* Box)
+{
+    if (Edit->IsUpdating())
+        return;
+    // Only "#AARRGGBB" or "$AARRGGBB"; any other text is ignored without a message.
+    if (const std::optional<TAlphaColor> color = colorFromHexText(Edit->Text()))
+        Box->SetColor(*color);
+}
+
+void TMainForm::FindColorEditChangeTracking(TObject* /*Sender*/)
+{
+    SyncColorEdit(FindColorEdit, FindColorCB);
+}
+
+void TMainForm::ReplaceColorEditChangeTracking(TObject* /*Sender*/)
+{
+    SyncColorEdit(ReplaceColorEdit, ReplaceColorCB);
+}
