@@ -10,6 +10,7 @@
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QFile>
+#include <QFont>
 #include <QFileInfo>
 #include <QKeySequence>
 #include <QPainter>
@@ -24,7 +25,7 @@ namespace {
 
 const QString kStyleFilter = QStringLiteral(
     "Firemonkey Style (*.style)|*.style|Firemonkey Style Binary (*.fsf)|*.fsf|All files|*.*");
-const QString kWebAddress = QStringLiteral("https://github.com/tintlathe/tintlathe");
+const QString kWebAddress = QStringLiteral("https://example.org/tintlathe");
 
 // The 48 x 48 picture of the colour picker button: an eyedropper.
 QImage pickerPicture()
@@ -65,6 +66,10 @@ TMainForm::TMainForm(TMainFormEnvironment environment)
     : environment_(std::move(environment))
 {
     SetCaption(QStringLiteral("Tintlathe for Berlin 10.1.2 (by Ostrel v2016.12.21)"));
+    // The framework's default text size, so the texts fit their controls.
+    QFont font = Widget()->font();
+    font.setPixelSize(12);
+    Widget()->setFont(font);
     SetClientSize(887, 641);
     SetStyleBook(StyleBook1.get());
     ImageList1.Add(pickerPicture());
@@ -296,7 +301,8 @@ void TMainForm::CreatePaletteColumn()
         bar->SetValue(0);
         edit = RGBLayout->Create<TEdit>(editName);
         edit->SetAnchors(akTop | akRight);
-        edit->SetBounds(130, y, 60, 25);
+        // At the right end of the row; the layout is 189 wide, one short of 130 + 60.
+        edit->SetBounds(RGBLayout->Width() - 60, y, 60, 25);
         edit->SetMargins({5, 0, 0, 0});
         edit->SetTextPrompt(prompt);
     };
@@ -338,6 +344,17 @@ void TMainForm::ConnectEvents()
     ListBox1->OnChange = handler(&TMainForm::ListBox1Change);
     FontPropertyChk->OnChange = handler(&TMainForm::FontPropertyChkChange);
     WWWLabel->OnClick = handler(&TMainForm::WWWLabelClick);
+    FindColorCB->OnChange = handler(&TMainForm::ReplaceColorCBChange);
+    ReplaceColorCB->OnChange = handler(&TMainForm::ReplaceColorCBChange);
+    PickerColorSB->OnClick = handler(&TMainForm::PickerColorSBClick);
+    ViewImage->OnMouseDown = [this](TObject* sender, TMouseButton button, TShiftState shift, float x, float y) {
+        ViewImageMouseDown(sender, button, shift, x, y);
+    };
+    for (TEdit* edit : {REdit, GEdit, BEdit})
+        edit->OnChangeTracking = handler(&TMainForm::REditChangeTracking);
+    ColorPanel1->OnChange = handler(&TMainForm::ColorPanel1Change);
+    FindColorEdit->OnChangeTracking = handler(&TMainForm::FindColorEditChangeTracking);
+    ReplaceColorEdit->OnChangeTracking = handler(&TMainForm::ReplaceColorEditChangeTracking);
 
     // What a desktop user expects on top: Ctrl+O and dropping a file.
     auto* openShortcut = new QShortcut(QKeySequence::Open, Widget());
