@@ -3,12 +3,15 @@
 #include "BinaryObjectStream.h"
 #include "Exception.h"
 
+#include <QHash>
 #include <QStringDecoder>
+#include <QStringList>
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <unordered_map>
 
 namespace fmx {
 
@@ -297,10 +300,11 @@ private:
             expectChar(']', QStringLiteral("']' after the child position"));
         }
 
+        NameIndex names;
         for (QByteArrayView word = peekWord(); !isObjectKeyword(word) && !sameWord(word, "end"); word = peekWord()) {
             if (word.isEmpty())
                 expected(QStringLiteral("a property, \"object\" or \"end\""));
-            property(object->properties, depth);
+            property(object->properties, names, depth);
         }
         for (QByteArrayView word = peekWord(); !sameWord(word, "end"); word = peekWord()) {
             if (!isObjectKeyword(word))
@@ -311,18 +315,58 @@ private:
         return object;
     }
 
-    void property(std::vector<Property>& into, int depth)
+    // Where each name of a property list sits, so that a list of many
+    // properties is built in linear time; names compare without case, as
+    // setProperty does.
+    struct NameIndex {
+        QHash<QString, qsizetype> positions;
+        std::unordered_map<qsizetype, std::unique_ptr<NameIndex>> subObjects;
+    };
+
+    void property(std::vector<Property>& into, NameIndex& index, int depth)
     {
-        QString name = ident(QStringLiteral("a property name"));
+        QStringList segments{ident(QStringLiteral("a property name"))};
         while (at('.')) {
             ++p_;
-            name += u'.';
             if (p_ == end_ || !isIdentStart(*p_))
                 expected(QStringLiteral("a property name after '.'"));
-            name += ident(QStringLiteral("a property name after '.'"));
+            segments.append(ident(QStringLiteral("a property name after '.'")));
+            // Each segment is a level of sub-objects.
+            enter(depth + int(segments.size()) - 1);
         }
-        expectChar('=', QStringLiteral("'=' after property name \"%1\"").arg(name));
-        setProperty(into, name, value(depth));
+        expectChar('=', QStringLiteral("'=' after property name \"%1\"").arg(segments.join(u'.')));
+        Value v = value(depth);
+
+        std::vector<Property>* list = &into;
+        NameIndex* names = &index;
+        for (qsizetype i = 0; i < segments.size(); ++i) {
+            const QString key = segments[i].toCaseFolded();
+            const bool last = i + 1 == segments.size();
+            auto at = names->positions.constFind(key);
+            qsizetype pos;
+            if (at == names->positions.constEnd()) {
+                pos = qsizetype(list->size());
+                names->positions.insert(key, pos);
+                list->push_back({segments[i], last ? std::move(v) : Value(SubObject{})});
+            } else {
+                pos = *at;
+                Property& existing = (*list)[size_t(pos)];
+                if (last) {
+                    existing.value = std::move(v);
+                    names->subObjects.erase(pos);
+                } else if (!existing.value.is<SubObject>()) {
+                    existing.value = SubObject{};
+                    names->subObjects.erase(pos);
+                }
+            }
+            if (last)
+                return;
+            auto& sub = names->subObjects[pos];
+            if (!sub)
+                sub = std::make_unique<NameIndex>();
+            names = sub.get();
+            list = &(*list)[size_t(pos)].value.as<SubObject>()->properties;
+        }
     }
 
     Value value(int depth)
@@ -614,10 +658,11 @@ private:
                 item.index = integer(QStringLiteral("an item position"));
                 expectChar(']', QStringLiteral("']' after the item position"));
             }
+            NameIndex names;
             for (QByteArrayView w = peekWord(); !sameWord(w, "end"); w = peekWord()) {
                 if (w.isEmpty())
                     expected(QStringLiteral("a property or \"end\""));
-                property(item.properties, depth);
+                property(item.properties, names, depth);
             }
             p_ += 3;
             result.items.push_back(std::move(item));

@@ -314,7 +314,7 @@ TEST(TextStyle, MessyFileReadsIntoTheTreeItsWrittenFormReadsInto)
         "   Fill.Gradient.Points = <\n"
         "      item [0] Color = claRed Offset = 0.0 end\n"
         "      item\n Color = $FF00FF00\n Offset = 1.0\n END >\n"
-        "   Fill.Kind = Gradient\n"
+        "   FILL.Kind = Gradient\n"
         "   Caption = 'one' + \n   'two'#33\n"
         "   Values = (1 2\n 3)\n"
         "END\n"
@@ -348,6 +348,19 @@ TEST(TextStyle, MessyFileReadsIntoTheTreeItsWrittenFormReadsInto)
     const auto second = read(written);
     EXPECT_TRUE(second->sameAs(*first)) << written.toStdString();
     EXPECT_EQ(writeTextStyle(*second), written);
+}
+
+TEST(TextStyle, RepeatedNamesActLikeSettingThemInTurn)
+{
+    const auto read1 = read("object TFoo\n A = 1\n A.B = 2\n C.D = 1\n C = 5\n c.E = 7\n a.b = 3\nend");
+    StyleObject expected(QStringLiteral("TFoo"));
+    expected.setProperty(QStringLiteral("A"), qint64{1});
+    expected.setProperty(QStringLiteral("A.B"), qint64{2});
+    expected.setProperty(QStringLiteral("C.D"), qint64{1});
+    expected.setProperty(QStringLiteral("C"), qint64{5});
+    expected.setProperty(QStringLiteral("c.E"), qint64{7});
+    expected.setProperty(QStringLiteral("a.b"), qint64{3});
+    EXPECT_TRUE(read1->sameAs(expected)) << writeTextStyle(*read1).toStdString();
 }
 
 TEST(TextStyle, FloatsSettleAfterOneRead)
@@ -423,6 +436,8 @@ TEST(TextStyle, DamagedInputFailsNamingSourceLineAndCause)
         {"empty dotted segment", "object TFoo\n  Fill. = 1\nend", "line 2: expected a property name after '.'"},
         {"invalid UTF-8 after a mark", "\xEF\xBB\xBFobject TFoo\n  Text = '\xFF'\nend", "line 2: invalid UTF-8 text"},
         {"nested objects too deep", deepObjects, "nesting deeper than 100 levels"},
+        {"dotted name too deep", oneProperty("") .replace("P = ", QByteArray("a.").repeated(kMaxTextNesting + 1) + "b = 1"),
+         "line 2: nesting deeper than 100 levels"},
         {"nested lists too deep", oneProperty(QByteArray(kMaxTextNesting + 1, '(')), "line 2: nesting deeper than 100 levels"},
         {"nested collections too deep",
          oneProperty(QByteArray("<item P = ").repeated(kMaxTextNesting + 1)), "nesting deeper than 100 levels"},
