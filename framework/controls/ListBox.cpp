@@ -62,6 +62,13 @@ void TListBox::SetItemIndex(int index)
     Raise(OnChange, this);
 }
 
+void TListBox::Clear()
+{
+    itemIndex_ = -1;
+    items_.Clear();
+    showSelection();
+}
+
 void TListBox::SetItemHeight(float height)
 {
     itemHeight_ = height;

@@ -21,8 +21,9 @@ public:
     int ItemIndex() const { return itemIndex_; }
     // Raises OnChange when the index changes; -1 selects nothing.
     void SetItemIndex(int index);
-    // Clears the items; the selection goes with them and nothing is raised.
-    void Clear() { items_.Clear(); }
+    // Clears the items; the selection goes with them at once, also inside
+    // an update, and nothing is raised.
+    void Clear();
     float ItemHeight() const { return itemHeight_; }
     void SetItemHeight(float height);
 

@@ -1,5 +1,6 @@
 #include "app/Main.h"
 #include "framework/graphics/Bitmap.h"
+#include "framework/graphics/MultiResBitmap.h"
 #include "framework/platform/ScriptedDialogs.h"
 #include "framework/style/StyleBook.h"
 #include "services/VANTU.Func.Open.h"
@@ -357,6 +358,19 @@ TEST_F(MainFormTest, SelectingAnEntrySetsTheWorkingState)
     ASSERT_NE(A::NowBitmap(*form), nullptr);
     EXPECT_EQ(A::NowSize(*form), QSize(3, 3));
     EXPECT_TRUE(dialogs->errors().isEmpty());
+}
+
+TEST_F(MainFormTest, ReopeningSelectsIntoTheNewTree)
+{
+    const QString path = write("mine.style", styleText("", kTwoImages).toUtf8());
+    open(path);
+    ASSERT_EQ(form->ListBox1->ItemIndex(), 2);
+    // Same default index as before: the selection must still move to the new tree.
+    open(path);
+    ASSERT_TRUE(dialogs->errors().isEmpty());
+    EXPECT_EQ(form->ListBox1->ItemIndex(), 2);
+    EXPECT_EQ(A::NowImage(*form), form->StyleBook1->Style()->findChild("Win style.png"));
+    EXPECT_EQ(A::NowBitmap(*form), &MultiResBitmapOf(*A::NowImage(*form)).Items(2).Bitmap());
 }
 
 TEST_F(MainFormTest, AZeroByteFileKeepsThePreviousTree)
