@@ -156,6 +156,24 @@ TEST_F(ControlsTest, ListBoxSelectionRaisesOnChangeButClearingDoesNot)
     EXPECT_EQ(raised.join(" "), QStringList({"1", "-1", "2"}).join(" "));
 }
 
+TEST_F(ControlsTest, ListBoxClearInsideAnUpdateDropsTheSelectionAtOnce)
+{
+    auto* list = form.Create<TListBox>("List");
+    for (const char* name : {"a", "b", "c"})
+        list->Items().Add(name);
+    list->SetItemIndex(2);
+    list->OnChange = recorder("change");
+    list->BeginUpdate();
+    list->Clear();
+    EXPECT_EQ(list->ItemIndex(), -1);
+    for (const char* name : {"d", "e", "f"})
+        list->Items().Add(name);
+    list->EndUpdate();
+    // The same index as before the rebuild is a new selection.
+    list->SetItemIndex(2);
+    EXPECT_EQ(raised.size(), 1);
+}
+
 TEST_F(ControlsTest, UpdateCounterNests)
 {
     auto* layout = form.Create<TLayout>("Layout");
