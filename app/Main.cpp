@@ -3,6 +3,7 @@
 #include "framework/graphics/BitmapCodec.h"
 #include "framework/graphics/MultiResBitmap.h"
 #include "framework/style/Exception.h"
+#include "resources/Checkerboard.h"
 #include "services/ImageCatalogue.h"
 #include "services/SetBusyCursor.h"
 #include "services/VANTU.Func.Open.h"
@@ -170,6 +171,8 @@ void TMainForm::CreatePreviewColumn()
     BackImage = ImageScrollBox->Create<TImage>("BackImage");
     BackImage->SetWrapMode(TImageWrapMode::Tile);
     BackImage->SetHitTest(false);
+    BackImage->Bitmap().Assign(resources::CheckerboardTile());
+    BackImage->SetBounds(0, 0, 349, 366);
     ImageLayout = ImageScrollBox->Create<TLayout>("ImageLayout");
     ImageLayout->SetBounds(0, 0, 201, 201);
     ViewImage = ImageLayout->Create<TImage>("ViewImage");
@@ -347,6 +350,17 @@ void TMainForm::ConnectEvents()
     FindColorCB->OnChange = handler(&TMainForm::ReplaceColorCBChange);
     ReplaceColorCB->OnChange = handler(&TMainForm::ReplaceColorCBChange);
     PickerColorSB->OnClick = handler(&TMainForm::PickerColorSBClick);
+    for (TRadioButton* button : {NoneRB, ColorAdjRB, ColorReplaceRB})
+        button->OnChange = handler(&TMainForm::ColorAdjRBChange);
+    for (TTrackBar* trackBar : {RTrackBar, GTrackBar, BTrackBar})
+        trackBar->OnChange = handler(&TMainForm::RTrackBarChange);
+    ScaleTrackBar->OnChange = handler(&TMainForm::ScaleTrackBarChange);
+    ViewImage->OnDblClick = handler(&TMainForm::ViewImageDblClick);
+    ImageScrollBox->OnResize = handler(&TMainForm::ImageScrollBoxResize);
+    ImageScrollBox->OnViewportPositionChange = [this](TObject* sender, const QPointF& oldPosition,
+                                                      const QPointF& newPosition, bool contentSizeChanged) {
+        ImageScrollBoxViewportPositionChange(sender, oldPosition, newPosition, contentSizeChanged);
+    };
     ViewImage->OnMouseDown = [this](TObject* sender, TMouseButton button, TShiftState shift, float x, float y) {
         ViewImageMouseDown(sender, button, shift, x, y);
     };
@@ -392,9 +406,10 @@ void TMainForm::FormCreate(TObject* /*Sender*/)
     LogMemo->SetVisible(false);
 }
 
-void TMainForm::FormShow(TObject* /*Sender*/)
+void TMainForm::FormShow(TObject* Sender)
 {
     NoneRB->SetIsChecked(true);
+    ColorAdjRBChange(Sender);
 }
 
 void TMainForm::FontPropertyChkChange(TObject* /*Sender*/)
@@ -517,7 +532,7 @@ void TMainForm::ForgetSelection()
     NowSize = QSize(0, 0);
 }
 
-void TMainForm::ListBox1Change(TObject* /*Sender*/)
+void TMainForm::ListBox1Change(TObject* Sender)
 {
     const int index = ListBox1->ItemIndex();
     if (index < 0)
@@ -539,6 +554,9 @@ void TMainForm::ListBox1Change(TObject* /*Sender*/)
         PalettePanel->EndUpdate();
         PalettePanel->Repaint();
     }
+    ColorAdjRBChange(Sender);
+    ScaleTrackBarChange(Sender);
+    ImageScrollBoxResize(Sender);
 }
 
 void TMainForm::OpenDroppedFiles(const QStringList& files)

@@ -123,6 +123,17 @@ public:
     void PickerColorSBClick(fmx::TObject* Sender);
     void ViewImageMouseDown(fmx::TObject* Sender, fmx::TMouseButton Button, fmx::TShiftState Shift, float X, float Y);
 
+    // Editing modes and the adjusted preview.
+    void ColorAdjRBChange(fmx::TObject* Sender);
+    void RTrackBarChange(fmx::TObject* Sender);
+
+    // The preview viewport and its zoom.
+    void ScaleTrackBarChange(fmx::TObject* Sender);
+    void ViewImageDblClick(fmx::TObject* Sender);
+    void ImageScrollBoxResize(fmx::TObject* Sender);
+    void ImageScrollBoxViewportPositionChange(fmx::TObject* Sender, const QPointF& OldViewportPosition,
+                                              const QPointF& NewViewportPosition, bool ContentSizeChanged);
+
     // Keeping the offset and colour controls in step.
     void REditChangeTracking(fmx::TObject* Sender);
     void ColorPanel1Change(fmx::TObject* Sender);

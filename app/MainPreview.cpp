@@ -1,0 +1,83 @@
+// TMainForm: the editing modes, the adjusted preview, and the preview
+// viewport with its zoom.
+
+#include "Main.h"
+
+#include "framework/graphics/Bitmap.h"
+#include "services/AdjustColor.h"
+
+#include <memory>
+
+using namespace fmx;
+
+void TMainForm::ColorAdjRBChange(TObject* Sender)
+{
+    ColorAdjRectangle->SetEnabled(ColorAdjRB->IsChecked());
+    ReplaceColorRectangle->SetEnabled(ColorReplaceRB->IsChecked());
+    if (ColorAdjRB->IsChecked())
+        RTrackBarChange(Sender);
+    else if (ColorReplaceRB->IsChecked())
+        ReplaceColorCBChange(Sender);
+    else if (NowBitmap)
+        ViewImage->Bitmap().Assign(*NowBitmap);
+    else
+        ViewImage->Bitmap().Assign(TBitmap());
+}
+
+void TMainForm::RTrackBarChange(TObject* /*Sender*/)
+{
+    if (ColorAdjRB->IsChecked()) {
+        // Always from NowBitmap, so moving a slider back restores the picture.
+        auto work = std::make_unique<TBitmap>();
+        if (NowBitmap)
+            work->Assign(*NowBitmap);
+        ViewImage->BeginUpdate();
+        const float red = RTrackBar->Value();
+        const float green = GTrackBar->Value();
+        const float blue = BTrackBar->Value();
+        AdjustBitmap(work.get(), red, green, blue);
+        ViewImage->Bitmap().Assign(*work);
+        ViewImage->EndUpdate();
+        ViewImage->Repaint();
+    }
+    ShowOffsets();
+}
+
+void TMainForm::ScaleTrackBarChange(TObject* Sender)
+{
+    // z is single precision, so z * 100 is exact in double; the label truncates.
+    const qint64 percent = qint64(double(ScaleTrackBar->Value()) * 100.0);
+    ScaleLabel->SetText(QStringLiteral("%1 %").arg(percent));
+    ViewImage->SetBounds(0, 0, float(NowSize.width()), float(NowSize.height()));
+    const float zoom = ScaleTrackBar->Value();
+    ViewImage->SetScale(QPointF(zoom, zoom));
+    ImageScrollBoxResize(Sender);
+}
+
+void TMainForm::ViewImageDblClick(TObject* /*Sender*/)
+{
+    ScaleTrackBar->SetValue(1);
+}
+
+void TMainForm::ImageScrollBoxResize(TObject* /*Sender*/)
+{
+    const QPointF scale = ViewImage->Scale();
+    ImageLayout->SetBounds(0, 0, float(NowSize.width()) * float(scale.x()), float(NowSize.height()) * float(scale.y()));
+    ImageScrollBox->BeginUpdate();
+    ImageScrollBox->InvalidateContentSize();
+    ImageScrollBox->SetViewportPosition(QPointF(0, 0));
+    ImageScrollBox->EndUpdate();
+}
+
+void TMainForm::ImageScrollBoxViewportPositionChange(TObject* /*Sender*/, const QPointF& /*OldViewportPosition*/,
+                                                     const QPointF& NewViewportPosition, bool ContentSizeChanged)
+{
+    if (!ContentSizeChanged)
+        return;
+    const float x = float(NewViewportPosition.x());
+    const float y = float(NewViewportPosition.y());
+    // Bounds are given as edges: the far ones are the sums.
+    const float right = x + ImageScrollBox->ClientWidth();
+    const float bottom = y + ImageScrollBox->ClientHeight();
+    BackImage->SetBounds(x, y, right - x, bottom - y);
+}
