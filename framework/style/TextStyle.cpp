@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -25,7 +26,7 @@ bool isDigit(uchar c) { return c >= '0' && c <= '9'; }
 bool isIdentStart(uchar c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c >= 0x80; }
 bool isIdentChar(uchar c) { return isIdentStart(c) || isDigit(c); }
 
-int hexDigit(uchar c)
+constexpr int hexDigit(uchar c)
 {
     if (c >= '0' && c <= '9')
         return c - '0';
@@ -35,6 +36,13 @@ int hexDigit(uchar c)
         return c - 'a' + 10;
     return -1;
 }
+
+constexpr auto kHexValue = [] {
+    std::array<signed char, 256> table{};
+    for (int c = 0; c < 256; ++c)
+        table[size_t(c)] = static_cast<signed char>(hexDigit(uchar(c)));
+    return table;
+}();
 
 bool sameWord(QByteArrayView word, const char* keyword)
 {
@@ -613,9 +621,21 @@ private:
         bytes.resize((close - p_) / 2);
         char* out = bytes.data();
         int high = -1;
-        for (; p_ < close; ++p_) {
+        while (p_ < close) {
+            // Whole lines of digit pairs go through the table without other tests.
+            if (high < 0) {
+                while (p_ + 1 < close) {
+                    const int h = kHexValue[p_[0]], l = kHexValue[p_[1]];
+                    if ((h | l) < 0)
+                        break;
+                    *out++ = char(h << 4 | l);
+                    p_ += 2;
+                }
+                if (p_ == close)
+                    break;
+            }
             const uchar c = *p_;
-            const int d = hexDigit(c);
+            const int d = kHexValue[c];
             if (d >= 0) {
                 if (high < 0) {
                     high = d;
@@ -628,6 +648,7 @@ private:
             } else if (c != ' ' && c != '\t' && c != '\r') {
                 expected(QStringLiteral("a hexadecimal digit or '}' in a binary value"));
             }
+            ++p_;
         }
         if (high >= 0)
             fail(QStringLiteral("odd number of hexadecimal digits in a binary value"));
@@ -863,7 +884,11 @@ private:
         const int bytesPerLine = kBinaryLineDigits / 2;
         const qsizetype lines = (n + bytesPerLine - 1) / bytesPerLine;
         const qsizetype start = out.size();
-        out.resize(start + lines * (2 + indent + 2) + n * 2);
+        const qsizetype needed = start + lines * (2 + indent + 2) + n * 2 + 1;
+        // Grow geometrically: a style holds many binaries one after another.
+        if (needed > out.capacity())
+            out.reserve(std::max(needed, out.capacity() * 2));
+        out.resize(needed - 1);
         char* w = out.data() + start;
         const auto* b = reinterpret_cast<const uchar*>(bytes.constData());
         for (qsizetype i = 0; i < n; ++i) {
