@@ -1,8 +1,12 @@
+#include "framework/controls/ImageControl.h"
 #include "services/AdjustColor.h"
+
+#include <QApplication>
 
 #include <benchmark/benchmark.h>
 
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -76,19 +80,37 @@ void BM_AdjustBitmapLookup(benchmark::State& state)
 }
 BENCHMARK(BM_AdjustBitmapLookup)->Unit(benchmark::kMillisecond);
 
-// What one move of an offset slider costs: a working copy sharing the
-// selected bitmap, adjusted (its write mapping copies the pixels), assigned
-// to the preview, freed.
+// The preview control needs an application object; no display is used.
+QApplication& Application()
+{
+    static int argc = 1;
+    static char name[] = "tintlathe_bench";
+    static char* argv[] = {name, nullptr};
+    static QApplication* application = [] {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        return new QApplication(argc, argv);
+    }();
+    return *application;
+}
+
+// What one move of an offset slider costs, as the window does it: a working
+// copy sharing the selected bitmap, adjusted (its write mapping copies the
+// pixels), assigned to the preview image, freed.
 void BM_SliderStep(benchmark::State& state)
 {
+    Application();
+    fmx::TForm form;
+    auto* viewImage = form.Create<fmx::TImage>("ViewImage");
     const fmx::TBitmap nowBitmap = MakeBitmap();
-    fmx::TBitmap preview;
     float offset = 0;
     for (auto _ : state) {
         auto work = std::make_unique<fmx::TBitmap>();
         work->Assign(nowBitmap);
+        viewImage->BeginUpdate();
         AdjustBitmap(work.get(), offset, -3.25f, 7.0f);
-        preview.Assign(*work);
+        viewImage->Bitmap().Assign(*work);
+        viewImage->EndUpdate();
+        viewImage->Repaint();
         work.reset();
         offset = offset < 100 ? offset + 0.5f : 0;
         benchmark::ClobberMemory();
