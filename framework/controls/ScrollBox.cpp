@@ -46,6 +46,9 @@ public:
           horizontal(new QScrollBar(Qt::Horizontal, frame)),
           vertical(new QScrollBar(Qt::Vertical, frame))
     {
+        // A wheel notch moves three steps.
+        horizontal->setSingleStep(20);
+        vertical->setSingleStep(20);
         horizontal->hide();
         vertical->hide();
     }

@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <QStyle>
 
 #include <gtest/gtest.h>
@@ -221,6 +223,32 @@ TEST_F(ScrollBoxFixture, TinyMovesDoNotCountAsContentChanges)
     box->SetViewportPosition(QPointF(101, 100));
     ASSERT_EQ(reports.size(), 2u);
     EXPECT_TRUE(reports[1].contentSizeChanged);
+    ExpectBackgroundCoversTheVisibleArea();
+}
+
+// The user's scrolling arrives through the bars and the wheel.
+TEST_F(ScrollBoxFixture, BarsAndWheelMoveTheViewport)
+{
+    form.Show();
+    LayOut(1000, 800);
+    QScrollBar* vertical = nullptr;
+    for (QScrollBar* bar : box->Widget()->findChildren<QScrollBar*>())
+        if (bar->orientation() == Qt::Vertical)
+            vertical = bar;
+    ASSERT_NE(vertical, nullptr);
+    EXPECT_TRUE(vertical->isVisible());
+    EXPECT_EQ(vertical->maximum(), std::lround(800 - box->ClientHeight()));
+
+    vertical->setValue(250);
+    EXPECT_EQ(box->ViewportPosition(), QPointF(0, 250));
+    ExpectBackgroundCoversTheVisibleArea();
+
+    QWheelEvent wheel(QPointF(50, 50), box->Widget()->mapToGlobal(QPointF(50, 50)), QPoint(), QPoint(0, -120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    // Sent events do not travel up from the child the mouse is over, as real ones do.
+    QApplication::sendEvent(box->Widget(), &wheel);
+    EXPECT_GT(box->ViewportPosition().y(), 250);
+    EXPECT_EQ(box->ViewportPosition().y(), vertical->value());
     ExpectBackgroundCoversTheVisibleArea();
 }
 
