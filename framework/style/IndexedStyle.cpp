@@ -9,8 +9,7 @@ namespace fmx {
 
 namespace {
 
-// The style layer links only Qt Core, so it cannot ask the codecs; this mirrors
-// the codec table minus ".hdp", which Qt cannot decode, until graphics registers its own.
+// Qt Core cannot ask the codecs, so default to the codec table minus Qt-unreadable ".hdp".
 QStringList& imageExtensions()
 {
     static QStringList extensions{QStringLiteral(".bmp"), QStringLiteral(".jpg"), QStringLiteral(".jpeg"),
