@@ -525,7 +525,8 @@ void TForm::Close()
 
 void TForm::DoCreate()
 {
-    Raise(OnCreate, this);
+    // A failing OnCreate is reported and the window still comes up.
+    GuardedCall([this] { Raise(OnCreate, this); });
 }
 
 void TForm::DoShow()

@@ -208,7 +208,7 @@ public:
     void Close();
 
 protected:
-    // Runs OnCreate once.
+    // Runs OnCreate once; its errors go to the default error handling.
     void DoCreate();
 
 private:
