@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QVBoxLayout>
 
 namespace fmx {
@@ -148,7 +149,18 @@ void TComboColorBox::DropDown()
     DropDownChooser();
     showInDropDown();
     popup_->adjustSize();
-    popup_->move(Widget()->mapToGlobal(QPoint(0, Widget()->height())));
+    // Below the box, kept on its screen.
+    QRect placed(Widget()->mapToGlobal(QPoint(0, Widget()->height())), popup_->size());
+    if (const QScreen* screen = Widget()->screen()) {
+        const QRect room = screen->availableGeometry();
+        if (placed.right() > room.right())
+            placed.moveRight(room.right());
+        if (placed.bottom() > room.bottom())
+            placed.moveBottom(Widget()->mapToGlobal(QPoint(0, 0)).y() - 1);
+        if (placed.left() < room.left())
+            placed.moveLeft(room.left());
+    }
+    popup_->move(placed.topLeft());
     popup_->show();
 }
 
