@@ -530,6 +530,15 @@ void TMainForm::ForgetSelection()
     NowImage = nullptr;
     NowBitmap = nullptr;
     NowSize = QSize(0, 0);
+    // The preview may still share pixels of the discarded tree.
+    ShowSelection(nullptr);
+}
+
+void TMainForm::ShowSelection(TObject* Sender)
+{
+    ColorAdjRBChange(Sender);
+    ScaleTrackBarChange(Sender);
+    ImageScrollBoxResize(Sender);
 }
 
 void TMainForm::ListBox1Change(TObject* Sender)
@@ -554,9 +563,7 @@ void TMainForm::ListBox1Change(TObject* Sender)
         PalettePanel->EndUpdate();
         PalettePanel->Repaint();
     }
-    ColorAdjRBChange(Sender);
-    ScaleTrackBarChange(Sender);
-    ImageScrollBoxResize(Sender);
+    ShowSelection(Sender);
 }
 
 void TMainForm::OpenDroppedFiles(const QStringList& files)

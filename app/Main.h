@@ -163,6 +163,8 @@ private:
     void SelectDefaultEntry();
     // Nothing may point into a discarded tree.
     void ForgetSelection();
+    // Derives and lays out the preview of the working state.
+    void ShowSelection(fmx::TObject* Sender);
     void OpenDroppedFiles(const QStringList& files);
 
     const TMainFormEnvironment environment_;

@@ -333,8 +333,19 @@ TEST_F(MainFormTest, DefaultSelectionFollowsTheTextualRule)
             EXPECT_EQ(A::NowImage(*form), nullptr) << c.name;
             EXPECT_EQ(A::NowBitmap(*form), nullptr) << c.name;
         }
+        EXPECT_EQ(form->ViewImage->Bitmap().IsEmpty(), c.selected < 0) << c.name;
         EXPECT_TRUE(form->ColorAdjRB->IsChecked()) << c.name;
     }
+}
+
+TEST_F(MainFormTest, AnOpenThatSelectsNothingClearsThePreviewOfTheOldStyle)
+{
+    open(write("mine.style", styleText("", kTwoImages).toUtf8()));
+    ASSERT_TRUE(form->ColorAdjRB->IsChecked());
+    ASSERT_FALSE(form->ViewImage->Bitmap().IsEmpty());
+    open(write("noscale1.style", styleText("", imageText("a.png", {{"2", 2}})).toUtf8()));
+    EXPECT_EQ(form->ListBox1->ItemIndex(), -1);
+    EXPECT_TRUE(form->ViewImage->Bitmap().IsEmpty());
 }
 
 TEST_F(MainFormTest, SelectingAnEntrySetsTheWorkingState)
@@ -403,6 +414,7 @@ TEST_F(MainFormTest, ADamagedFileShowsItsErrorAndLeavesNothingPointingIntoTheOld
     EXPECT_EQ(form->ListBox1->ItemIndex(), -1);
     EXPECT_EQ(A::NowImage(*form), nullptr);
     EXPECT_EQ(A::NowBitmap(*form), nullptr);
+    EXPECT_TRUE(form->ViewImage->Bitmap().IsEmpty());
     EXPECT_EQ(A::StyleFileName(*form), damaged);
     EXPECT_EQ(cursor->calls, (std::vector<TCursor>{crHourGlass, crDefault}));
     // Save and the image buttons do nothing.
