@@ -58,8 +58,8 @@ QImage pickerPicture()
 TMainFormEnvironment TMainFormEnvironment::FromSystem()
 {
     TMainFormEnvironment environment;
-    const QStringList arguments = QCoreApplication::arguments();
-    environment.ExecutablePath = arguments.isEmpty() ? QCoreApplication::applicationFilePath() : arguments.first();
+    // Not argv[0]: started through PATH, that names no folder.
+    environment.ExecutablePath = QCoreApplication::applicationFilePath();
     return environment;
 }
 
@@ -554,7 +554,13 @@ void TMainForm::ListBox1Change(TObject* Sender)
     if (NowImage) {
         // An image whose items are all empty has nothing to show.
         if (TCustomBitmapItem* item = MultiResBitmapOf(*NowImage).ItemByScale(NowScale, false, false)) {
-            NowBitmap = &item->Bitmap();
+            try {
+                NowBitmap = &item->Bitmap();
+            } catch (...) {
+                // Damaged pixels: the preview must not go on showing another image.
+                ShowSelection(Sender);
+                throw;
+            }
             NowSize = QSize(NowBitmap->Width(), NowBitmap->Height());
         }
     }
@@ -568,7 +574,13 @@ void TMainForm::ListBox1Change(TObject* Sender)
 
 void TMainForm::OpenDroppedFiles(const QStringList& files)
 {
-    if (files.isEmpty())
+    // Only style files: a stray image dropped here would discard the open style.
+    const auto isStyleFile = [](const QString& file) {
+        const QString suffix = QFileInfo(file).suffix();
+        return suffix.compare(QLatin1String("style"), Qt::CaseInsensitive) == 0
+            || suffix.compare(QLatin1String("fsf"), Qt::CaseInsensitive) == 0;
+    };
+    if (files.isEmpty() || !isStyleFile(files.first()))
         return;
     // A dropped file opens as "Restore Style" reopens one: no dialog.
     StyleFileName = files.first();

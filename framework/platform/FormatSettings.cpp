@@ -55,8 +55,11 @@ std::optional<double> TryStrToFloat(const QString& text, const TFormatSettings& 
             return std::nullopt;
         plain.replace(settings.DecimalSeparator, u'.');
     }
+    // No thousands separators: "1,000" is not a number here.
+    QLocale c = QLocale::c();
+    c.setNumberOptions(QLocale::RejectGroupSeparator);
     bool ok = false;
-    const double value = QLocale::c().toDouble(plain, &ok);
+    const double value = c.toDouble(plain, &ok);
     return ok ? std::optional<double>(value) : std::nullopt;
 }
 

@@ -1,6 +1,7 @@
 #include "app/Main.h"
 #include "framework/graphics/Bitmap.h"
 #include "framework/graphics/MultiResBitmap.h"
+#include "framework/platform/Application.h"
 #include "framework/platform/ScriptedDialogs.h"
 #include "framework/style/StyleBook.h"
 #include "services/VANTU.Func.Open.h"
@@ -488,6 +489,31 @@ TEST_F(MainFormTest, CtrlOAndADroppedFileOpenThroughTheSameHandler)
     emit shortcuts[0]->activated();
     EXPECT_EQ(dialogs->fileDialogs().size(), 1u);
     EXPECT_EQ(entries(*form), QStringList({"x.png=1"}));
+}
+
+TEST_F(MainFormTest, ADroppedFileThatIsNoStyleIsIgnored)
+{
+    open(write("mine.style", styleText("", kTwoImages).toUtf8()));
+    const StyleObject* root = form->StyleBook1->Style();
+    form->OnDropFiles({write("picture.png", "not a style")});
+    EXPECT_EQ(form->StyleBook1->Style(), root);
+    EXPECT_TRUE(dialogs->errors().isEmpty());
+}
+
+TEST_F(MainFormTest, SelectingADamagedBitmapShowsItsErrorAndAnEmptyPreview)
+{
+    const QString damaged = QStringLiteral(
+        "  object TImage\n    StyleName = 'bad.png'\n    MultiResBitmap = <\n      item\n"
+        "        Scale = 2.000000000000000000\n        PNG = {89504E470D0A1A0A0000}\n      end>\n  end\n");
+    open(write("mixed.style", styleText("", imageText("good.png", {{"2", 4}}) + damaged).toUtf8()));
+    ASSERT_EQ(form->ListBox1->ItemIndex(), -1);
+    form->ListBox1->SetItemIndex(0);
+    ASSERT_FALSE(form->ViewImage->Bitmap().IsEmpty());
+
+    GuardedCall([&] { form->ListBox1->SetItemIndex(1); });
+    EXPECT_EQ(dialogs->errors().size(), 1);
+    EXPECT_EQ(A::NowBitmap(*form), nullptr);
+    EXPECT_TRUE(form->ViewImage->Bitmap().IsEmpty());
 }
 
 }  // namespace

@@ -31,5 +31,7 @@ TEST(FormatSettings, TryStrToFloatUsesOnlyTheSettingsSeparator)
     EXPECT_EQ(TryStrToFloat("1.5", comma), std::nullopt);
     EXPECT_EQ(TryStrToFloat("1,5", point), std::nullopt);
     EXPECT_EQ(TryStrToFloat("abc", point), std::nullopt);
+    EXPECT_EQ(TryStrToFloat("1,000", point), std::nullopt);
+    EXPECT_EQ(TryStrToFloat("1.000,5", comma), std::nullopt);
     EXPECT_EQ(TryStrToFloat("", point), std::nullopt);
 }
