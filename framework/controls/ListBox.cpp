@@ -7,51 +7,26 @@
 
 namespace fmx {
 
-TListBox::TListBox(TControl* parent) : TControl(parent, new QListWidget(parent->HostWidget()))
+TCustomListControl::TCustomListControl(TControl* parent, QWidget* widget) : TControl(parent, widget)
 {
-    list()->setSelectionMode(QAbstractItemView::SingleSelection);
-    list()->setUniformItemSizes(true);
     items_.OnChange = [this] { itemsChanged(); };
-    QObject::connect(list(), &QListWidget::currentRowChanged,
-                     [this](int row) { UserInput([this, row] { SetItemIndex(row); }); });
 }
 
-TListBox::~TListBox()
+TCustomListControl::~TCustomListControl()
 {
     items_.OnChange = nullptr;
 }
 
-QListWidget* TListBox::list() const
-{
-    return static_cast<QListWidget*>(Widget());
-}
-
-void TListBox::itemsChanged()
+void TCustomListControl::itemsChanged()
 {
     if (itemIndex_ >= items_.Count())
         itemIndex_ = -1;
-    if (items_.Count() == 0)
-        itemIndex_ = -1;
     const QSignalBlocker blocker(Widget());
-    list()->clear();
-    const QStringList texts = items_.ToStringList();
-    list()->addItems(texts);
-    if (itemHeight_ > 0) {
-        for (int i = 0; i < list()->count(); ++i)
-            list()->item(i)->setSizeHint(QSize(0, qRound(itemHeight_)));
-    }
+    showItems();
     showSelection();
 }
 
-void TListBox::showSelection()
-{
-    const QSignalBlocker blocker(Widget());
-    list()->setCurrentRow(itemIndex_);
-    if (itemIndex_ < 0)
-        list()->clearSelection();
-}
-
-void TListBox::SetItemIndex(int index)
+void TCustomListControl::SetItemIndex(int index)
 {
     if (index < -1 || index >= items_.Count())
         index = -1;
@@ -60,6 +35,37 @@ void TListBox::SetItemIndex(int index)
     itemIndex_ = index;
     showSelection();
     Raise(OnChange, this);
+}
+
+TListBox::TListBox(TControl* parent) : TCustomListControl(parent, new QListWidget(parent->HostWidget()))
+{
+    list()->setSelectionMode(QAbstractItemView::SingleSelection);
+    list()->setUniformItemSizes(true);
+    QObject::connect(list(), &QListWidget::currentRowChanged,
+                     [this](int row) { UserInput([this, row] { SetItemIndex(row); }); });
+}
+
+QListWidget* TListBox::list() const
+{
+    return static_cast<QListWidget*>(Widget());
+}
+
+void TListBox::showItems()
+{
+    list()->clear();
+    list()->addItems(items_.ToStringList());
+    if (itemHeight_ > 0) {
+        for (int i = 0; i < list()->count(); ++i)
+            list()->item(i)->setSizeHint(QSize(0, qRound(itemHeight_)));
+    }
+}
+
+void TListBox::showSelection()
+{
+    const QSignalBlocker blocker(Widget());
+    list()->setCurrentRow(itemIndex_);
+    if (itemIndex_ < 0)
+        list()->clearSelection();
 }
 
 void TListBox::Clear()
@@ -75,17 +81,11 @@ void TListBox::SetItemHeight(float height)
     itemsChanged();
 }
 
-TComboBox::TComboBox(TControl* parent) : TControl(parent, new QComboBox(parent->HostWidget()))
+TComboBox::TComboBox(TControl* parent) : TCustomListControl(parent, new QComboBox(parent->HostWidget()))
 {
-    items_.OnChange = [this] { itemsChanged(); };
     QObject::connect(combo(), &QComboBox::currentIndexChanged,
                      [this](int index) { UserInput([this, index] { SetItemIndex(index); }); });
     showSelection();
-}
-
-TComboBox::~TComboBox()
-{
-    items_.OnChange = nullptr;
 }
 
 QComboBox* TComboBox::combo() const
@@ -93,31 +93,16 @@ QComboBox* TComboBox::combo() const
     return static_cast<QComboBox*>(Widget());
 }
 
-void TComboBox::itemsChanged()
+void TComboBox::showItems()
 {
-    if (itemIndex_ >= items_.Count())
-        itemIndex_ = -1;
-    const QSignalBlocker blocker(Widget());
     combo()->clear();
     combo()->addItems(items_.ToStringList());
-    showSelection();
 }
 
 void TComboBox::showSelection()
 {
     const QSignalBlocker blocker(Widget());
     combo()->setCurrentIndex(itemIndex_);
-}
-
-void TComboBox::SetItemIndex(int index)
-{
-    if (index < -1 || index >= items_.Count())
-        index = -1;
-    if (index == itemIndex_)
-        return;
-    itemIndex_ = index;
-    showSelection();
-    Raise(OnChange, this);
 }
 
 QString TComboBox::Text() const

@@ -9,11 +9,11 @@ class QListWidget;
 
 namespace fmx {
 
-// A list of text lines with an object per line; Items is a string list.
-class TListBox : public TControl {
+// Text items with an object per line and one selected index, shown by a
+// list or a drop-down.
+class TCustomListControl : public TControl {
 public:
-    explicit TListBox(TControl* parent);
-    ~TListBox() override;
+    ~TCustomListControl() override;
 
     TStringList& Items() { return items_; }
     const TStringList& Items() const { return items_; }
@@ -21,55 +21,53 @@ public:
     int ItemIndex() const { return itemIndex_; }
     // Raises OnChange when the index changes; -1 selects nothing.
     void SetItemIndex(int index);
+
+    TNotifyEvent OnChange;
+
+protected:
+    TCustomListControl(TControl* parent, QWidget* widget);
+    void DoBeginUpdate() override { items_.BeginUpdate(); }
+    void DoEndUpdate() override { items_.EndUpdate(); }
+    // Brings the widget's rows in line with Items.
+    virtual void showItems() = 0;
+    virtual void showSelection() = 0;
+    void itemsChanged();
+
+    TStringList items_;
+    int itemIndex_ = -1;
+};
+
+// A list of text lines with an object per line; Items is a string list.
+class TListBox : public TCustomListControl {
+public:
+    explicit TListBox(TControl* parent);
+
     // Clears the items; the selection goes with them at once, also inside
     // an update, and nothing is raised.
     void Clear();
     float ItemHeight() const { return itemHeight_; }
     void SetItemHeight(float height);
 
-    TNotifyEvent OnChange;
-
-protected:
-    void DoBeginUpdate() override { items_.BeginUpdate(); }
-    void DoEndUpdate() override { items_.EndUpdate(); }
-
 private:
     QListWidget* list() const;
-    void itemsChanged();
-    void showSelection();
-    TStringList items_;
-    int itemIndex_ = -1;
+    void showItems() override;
+    void showSelection() override;
     float itemHeight_ = 0;
 };
 
 // A drop-down list of text items.
-class TComboBox : public TControl {
+class TComboBox : public TCustomListControl {
 public:
     explicit TComboBox(TControl* parent);
-    ~TComboBox() override;
 
-    TStringList& Items() { return items_; }
-    const TStringList& Items() const { return items_; }
-    int Count() const { return items_.Count(); }
-    int ItemIndex() const { return itemIndex_; }
-    // Raises OnChange when the index changes; -1 selects nothing.
-    void SetItemIndex(int index);
     // The selected item's text, empty when nothing is selected.
     QString Text() const;
     void SetDropDownWidth(int width);
 
-    TNotifyEvent OnChange;
-
-protected:
-    void DoBeginUpdate() override { items_.BeginUpdate(); }
-    void DoEndUpdate() override { items_.EndUpdate(); }
-
 private:
     QComboBox* combo() const;
-    void itemsChanged();
-    void showSelection();
-    TStringList items_;
-    int itemIndex_ = -1;
+    void showItems() override;
+    void showSelection() override;
 };
 
 }  // namespace fmx
