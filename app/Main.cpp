@@ -497,6 +497,7 @@ void TMainForm::LoadStyleFile(const QString& FileName)
     }
     QByteArray bytes = lines.SaveToBytes();
     QBuffer stream(&bytes);
+    stream.setObjectName(FileName);  // so a read error names the file
     stream.open(QIODevice::ReadOnly);
     StyleBook1->LoadFromStream(stream);
 }

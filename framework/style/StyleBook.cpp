@@ -18,7 +18,8 @@ QString streamName(const QIODevice& stream)
 {
     if (const auto* file = qobject_cast<const QFileDevice*>(&stream); file && !file->fileName().isEmpty())
         return file->fileName();
-    return QStringLiteral("stream");
+    // An in-memory stream may carry the name of the file its bytes came from.
+    return stream.objectName().isEmpty() ? QStringLiteral("stream") : stream.objectName();
 }
 
 }  // namespace

@@ -125,6 +125,15 @@ TEST_F(ColorReplaceTest, WrittenColourTextsNeverFeedBack)
     EXPECT_EQ(recolourings() - start, 2u);
     EXPECT_EQ(form->FindColorEdit->Text(), "Blue");
 
+    // A colour without a name is written in the "#" form, which the edit box
+    // could read back: still two events and two recolourings.
+    boxEvents = 0;
+    start = recolourings();
+    form->FindColorCB->SetColor(0x80123456);
+    EXPECT_EQ(form->FindColorEdit->Text(), "#80123456");
+    EXPECT_EQ(boxEvents, 2);
+    EXPECT_EQ(recolourings() - start, 2u);
+
     // The same colour again raises once (the box always raises) and recolours once.
     boxEvents = 0;
     start = recolourings();

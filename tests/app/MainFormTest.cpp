@@ -167,7 +167,14 @@ TEST_F(MainFormTest, StartsEmptyWithItsDialogsAndFontsPrepared)
     EXPECT_EQ(form->WinStyleCB->ItemIndex(), -1);
     EXPECT_EQ(form->WinStyleCB->Items()[6], "androidstyle");
     EXPECT_EQ(form->REdit->TextPrompt(), "Red");
+    EXPECT_EQ(form->GEdit->TextPrompt(), "Green");
+    EXPECT_EQ(form->BEdit->TextPrompt(), "Blue");
     EXPECT_EQ(form->FindColorEdit->MaxLength(), 9);
+    EXPECT_EQ(form->ReplaceColorEdit->MaxLength(), 9);
+    EXPECT_EQ(form->ViewImage->Hint(), "Double Click to 1:1");
+    EXPECT_TRUE(form->ViewImage->ShowHint());
+    EXPECT_EQ(form->ApplyButton->Hint(), "Apply current image");
+    EXPECT_TRUE(form->ApplyButton->ShowHint());
     // "@" names out, a repeat in a row listed once, sorted without case.
     EXPECT_EQ(form->FontCB->Items().ToStringList(), QStringList({"arial", "Courier", "Zapf"}));
     EXPECT_EQ(form->FontCB->ItemIndex(), -1);
@@ -346,6 +353,8 @@ TEST_F(MainFormTest, AnOpenThatSelectsNothingClearsThePreviewOfTheOldStyle)
     ASSERT_FALSE(form->ViewImage->Bitmap().IsEmpty());
     open(write("noscale1.style", styleText("", imageText("a.png", {{"2", 2}})).toUtf8()));
     EXPECT_EQ(form->ListBox1->ItemIndex(), -1);
+    EXPECT_EQ(A::NowImage(*form), nullptr);
+    EXPECT_EQ(A::NowBitmap(*form), nullptr);
     EXPECT_TRUE(form->ViewImage->Bitmap().IsEmpty());
 }
 
@@ -409,7 +418,8 @@ TEST_F(MainFormTest, ADamagedFileShowsItsErrorAndLeavesNothingPointingIntoTheOld
     const QString damaged = write("damaged.style", "object TStyleContainer\n  object TImage\n    StyleName = \n");
     open(damaged);
     ASSERT_EQ(dialogs->errors().size(), 1);
-    EXPECT_FALSE(dialogs->errors()[0].isEmpty());
+    // The reader's own message, naming the file and the line.
+    EXPECT_TRUE(dialogs->errors()[0].startsWith(damaged + ", line ")) << dialogs->errors()[0].toStdString();
     EXPECT_EQ(form->StyleBook1->Style(), nullptr);
     EXPECT_EQ(form->ListBox1->Count(), 0);
     EXPECT_EQ(form->ListBox1->ItemIndex(), -1);
