@@ -46,13 +46,13 @@ const QByteArray* storedPng(const StyleObject& image, int index)
 
 TEST(MultiResBitmap, ItemByScale)
 {
-    struct Spec {
+    struct ItemCase {
         float scale;
         bool empty = false;
     };
     const struct {
         const char* name;
-        std::vector<Spec> items;
+        std::vector<ItemCase> items;
         float request;
         bool exactMatch, includeEmpty;
         int expected;  // -1: none
@@ -82,8 +82,8 @@ TEST(MultiResBitmap, ItemByScale)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<CollectionItem> items;
-        for (const Spec& spec : c.items)
-            items.push_back(item(single(spec.scale), spec.empty ? QByteArray() : tinyPng));
+        for (const ItemCase& itemCase : c.items)
+            items.push_back(item(single(itemCase.scale), itemCase.empty ? QByteArray() : tinyPng));
         auto image = imageWith(std::move(items));
         TCustomMultiResBitmap& bitmaps = MultiResBitmapOf(*image);
         TCustomBitmapItem* found = bitmaps.ItemByScale(c.request, c.exactMatch, c.includeEmpty);

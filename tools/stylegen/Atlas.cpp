@@ -13,16 +13,16 @@ namespace stylegen {
 
 namespace {
 
-struct PartSpec {
+struct PartLayout {
     Part part;
     Group group;
     std::vector<State> states;
 };
 
-const std::vector<PartSpec>& partSpecs()
+const std::vector<PartLayout>& partLayouts()
 {
     using enum State;
-    static const std::vector<PartSpec> specs{
+    static const std::vector<PartLayout> layouts{
         {Part::Button, Group::Controls, {Normal, Hot, Pressed, Focused}},
         {Part::Field, Group::Controls, {Normal, Focused}},
         {Part::Combo, Group::Controls, {Normal, Hot, Pressed, Focused}},
@@ -40,7 +40,7 @@ const std::vector<PartSpec>& partSpecs()
         {Part::Panel, Group::Chrome, {Normal}},
         {Part::Splitter, Group::Chrome, {Normal}},
     };
-    return specs;
+    return layouts;
 }
 
 int even(double v) { return 2 * int(std::ceil(v / 2)); }
@@ -581,16 +581,16 @@ AtlasLayout layoutAtlases(const Palette& palette)
     // Shelf packing per atlas: x, y and the height of the current shelf.
     std::vector<QPoint> cursor(size_t(atlasCount), QPoint(gap, gap));
     std::vector<int> shelf(size_t(atlasCount), 0);
-    for (const PartSpec& spec : partSpecs()) {
-        const int atlas = palette.groupAtlas[size_t(spec.group)];
-        const Geometry geo = geometry(spec.part, palette);
-        for (State state : spec.states) {
+    for (const PartLayout& partLayout : partLayouts()) {
+        const int atlas = palette.groupAtlas[size_t(partLayout.group)];
+        const Geometry geo = geometry(partLayout.part, palette);
+        for (State state : partLayout.states) {
             QPoint& at = cursor[size_t(atlas)];
             if (at.x() + geo.size.width() + gap > width) {
                 at = QPoint(gap, at.y() + shelf[size_t(atlas)] + gap);
                 shelf[size_t(atlas)] = 0;
             }
-            layout.entries.push_back({spec.part, state, atlas, QRect(at, geo.size), geo.caps});
+            layout.entries.push_back({partLayout.part, state, atlas, QRect(at, geo.size), geo.caps});
             shelf[size_t(atlas)] = std::max(shelf[size_t(atlas)], geo.size.height());
             at.rx() += geo.size.width() + gap;
         }

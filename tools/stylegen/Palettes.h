@@ -24,7 +24,7 @@ enum class MarkShape { Square, Circle };
 // The busy indicator's animation strip.
 enum class Spinner { Dots, Spokes, Arc };
 
-struct AtlasSpec {
+struct AtlasImage {
     QString suffix;              // appended to the title: "style.png"
     std::vector<double> scales;  // the items, in stored order
 };
@@ -37,7 +37,7 @@ struct Palette {
     QString fontFamily;
     double fontSize = 12;
 
-    std::vector<AtlasSpec> atlases;
+    std::vector<AtlasImage> atlases;
     std::array<int, kGroupCount> groupAtlas{};  // index into atlases per Group
 
     Finish finish = Finish::Flat;
