@@ -75,6 +75,20 @@ QString styleText(const QString& description, const QString& objects)
            description + QStringLiteral("  end\n") + objects + QStringLiteral("end\n");
 }
 
+// A text style as the indexed binary encoding writes it.
+QByteArray indexedBytes(QByteArray text)
+{
+    TStyleBook source;
+    QBuffer textStream(&text);
+    textStream.open(QIODevice::ReadOnly);
+    source.LoadFromStream(textStream);
+    QByteArray binary;
+    QBuffer binaryStream(&binary);
+    binaryStream.open(QIODevice::WriteOnly);
+    TStyleStreaming::SaveToStream(*source.Style(), binaryStream, TStyleFormat::Indexed);
+    return binary;
+}
+
 QStringList entries(TMainForm& form)
 {
     return form.ListBox1->Items().ToStringList();
@@ -267,15 +281,8 @@ TEST_F(MainFormTest, AMobilePlatformLineAloneGoesAndTheLineAfterItIsNotTested)
 
 TEST_F(MainFormTest, ABinaryStyleLoadsUnchanged)
 {
-    TStyleBook source;
-    QByteArray text = styleText("    PlatformTarget = '[ANDROID]'\n    MobilePlatform = True\n", kTwoImages).toUtf8();
-    QBuffer textStream(&text);
-    textStream.open(QIODevice::ReadOnly);
-    source.LoadFromStream(textStream);
-    QByteArray binary;
-    QBuffer binaryStream(&binary);
-    binaryStream.open(QIODevice::WriteOnly);
-    TStyleStreaming::SaveToStream(*source.Style(), binaryStream, TStyleFormat::Indexed);
+    const QByteArray binary =
+        indexedBytes(styleText("    PlatformTarget = '[ANDROID]'\n    MobilePlatform = True\n", kTwoImages).toUtf8());
     ASSERT_TRUE(binary.startsWith("FMX_STYLE"));
 
     open(write("mine.fsf", binary));
@@ -292,21 +299,13 @@ TEST_F(MainFormTest, CatalogueOrderFollowsTheFileForTextAndImagesFirstForIndexed
                             QStringLiteral("  object TLayout\n    StyleName = 'buttonstyle'\n  end\n") +
                             imageText("b.png", {{"2", 4}, {"1", 2}}) + imageText("Icons.PNG", {{"1", 2}}) +
                             imageText("notimage.png", {{"1", 2}}, "TLayout");
-    QByteArray text = styleText("", objects).toUtf8();
+    const QByteArray text = styleText("", objects).toUtf8();
     open(write("order.style", text));
     ASSERT_TRUE(dialogs->errors().isEmpty()) << dialogs->errors().join("\n").toStdString();
     EXPECT_EQ(entries(*form), QStringList({"late.png.bak=1", "b.png=2", "b.png=1"}));
     EXPECT_EQ(form->ListBox1->ItemIndex(), 0);
 
-    TStyleBook source;
-    QBuffer textStream(&text);
-    textStream.open(QIODevice::ReadOnly);
-    source.LoadFromStream(textStream);
-    QByteArray binary;
-    QBuffer binaryStream(&binary);
-    binaryStream.open(QIODevice::WriteOnly);
-    TStyleStreaming::SaveToStream(*source.Style(), binaryStream, TStyleFormat::Indexed);
-    open(write("order.fsf", binary));
+    open(write("order.fsf", indexedBytes(text)));
     ASSERT_TRUE(dialogs->errors().isEmpty()) << dialogs->errors().join("\n").toStdString();
     EXPECT_EQ(entries(*form), QStringList({"b.png=2", "b.png=1", "late.png.bak=1"}));
     EXPECT_EQ(form->ListBox1->ItemIndex(), 1);

@@ -5,6 +5,8 @@
 #include "framework/style/StyleReader.h"
 #include "framework/style/TextStyle.h"
 
+#include "TextFixtures.h"
+
 #include <gtest/gtest.h>
 
 #include <QBuffer>
@@ -12,13 +14,6 @@
 using namespace fmx;
 
 namespace {
-
-QByteArray crlf(const char* text)
-{
-    QByteArray bytes(text);
-    bytes.replace("\n", "\r\n");
-    return bytes;
-}
 
 // Written form of a style that uses what the binary encodings distinguish:
 // integer sizes, every float type, one-byte, long and UTF-8 strings, flags,

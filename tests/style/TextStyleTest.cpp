@@ -2,6 +2,8 @@
 #include "framework/style/StyleColor.h"
 #include "framework/style/TextStyle.h"
 
+#include "TextFixtures.h"
+
 #include <gtest/gtest.h>
 
 #include <QRandomGenerator>
@@ -11,13 +13,6 @@
 using namespace fmx;
 
 namespace {
-
-QByteArray crlf(const char* text)
-{
-    QByteArray bytes(text);
-    bytes.replace("\n", "\r\n");
-    return bytes;
-}
 
 QByteArray oneProperty(const QByteArray& valueText)
 {
