@@ -414,6 +414,16 @@ void TControl::SetHitTest(bool hitTest)
         widget_->setAttribute(Qt::WA_TransparentForMouseEvents, !hitTest);
 }
 
+void TControl::SetTabOrder(std::initializer_list<TControl*> controls)
+{
+    const TControl* previous = nullptr;
+    for (const TControl* control : controls) {
+        if (previous)
+            QWidget::setTabOrder(previous->Widget(), control->Widget());
+        previous = control;
+    }
+}
+
 void TControl::BeginUpdate()
 {
     if (updateCount_++ == 0)

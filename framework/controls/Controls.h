@@ -14,6 +14,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -120,6 +121,9 @@ public:
     bool HitTest() const { return hitTest_; }
     void SetHitTest(bool hitTest);
 
+    // Keyboard focus moves through the controls in this order.
+    static void SetTabOrder(std::initializer_list<TControl*> controls);
+
     // The update counter, used by handlers as a re-entry guard.
     void BeginUpdate();
     void EndUpdate();
@@ -181,6 +185,19 @@ private:
     TCursor cursor_ = crDefault;
     bool hitTest_ = true;
     int updateCount_ = 0;
+};
+
+// Holds a control's update counter for one scope, so a failing handler
+// cannot leave its re-entry guard up for the rest of the run.
+class TUpdateBlock {
+public:
+    explicit TUpdateBlock(TControl* control) : control_(control) { control_->BeginUpdate(); }
+    ~TUpdateBlock() { control_->EndUpdate(); }
+    TUpdateBlock(const TUpdateBlock&) = delete;
+    TUpdateBlock& operator=(const TUpdateBlock&) = delete;
+
+private:
+    TControl* control_;
 };
 
 // The window. Its widget is a top-level QWidget; OnCreate is run by the
