@@ -478,12 +478,15 @@ TEST_F(MainFormTest, CtrlOAndADroppedFileOpenThroughTheSameHandler)
     EXPECT_EQ(form->ListBox1->Count(), 6);
     EXPECT_EQ(form->WorkingState().StyleFileName, path);
 
-    const auto shortcuts = form->Widget()->findChildren<QShortcut*>();
-    ASSERT_EQ(shortcuts.size(), 1);
-    EXPECT_EQ(shortcuts[0]->key(), QKeySequence(QKeySequence::Open));
+    QShortcut* openKeys = nullptr;
+    for (QShortcut* shortcut : form->Widget()->findChildren<QShortcut*>()) {
+        if (shortcut->key() == QKeySequence(QKeySequence::Open))
+            openKeys = shortcut;
+    }
+    ASSERT_NE(openKeys, nullptr);
     const QString second = write("second.style", styleText("", imageText("x.png", {{"1", 2}})).toUtf8());
     dialogs->answerFile(second);
-    emit shortcuts[0]->activated();
+    emit openKeys->activated();
     EXPECT_EQ(dialogs->fileDialogs().size(), 1u);
     EXPECT_EQ(entries(*form), QStringList({"x.png=1"}));
 }
