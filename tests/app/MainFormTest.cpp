@@ -415,9 +415,9 @@ TEST_F(MainFormTest, ADamagedFileShowsItsErrorAndLeavesNothingPointingIntoTheOld
     EXPECT_TRUE(form->ViewImage->Bitmap().IsEmpty());
     EXPECT_EQ(form->WorkingState().StyleFileName, damaged);
     EXPECT_EQ(cursor->calls, (std::vector<TCursor>{crHourGlass, crDefault}));
-    // Save and the image buttons do nothing.
+    // The image buttons do nothing (Save Style reports the missing style).
     dialogs->clearRecords();
-    for (TButton* button : {form->SaveStyleButton, form->LoadImageButton, form->SaveImageButton})
+    for (TButton* button : {form->LoadImageButton, form->SaveImageButton})
         static_cast<QPushButton*>(button->Widget())->click();
     EXPECT_TRUE(dialogs->fileDialogs().empty());
     EXPECT_TRUE(dialogs->messageDialogs().empty());
