@@ -135,7 +135,9 @@ double childCpuSeconds()
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
-// The same pixels through vips as a whole process, as a user would run it.
+// The same pixels through vips as a whole process, as a user would run it; its
+// time includes reading in.png. cpu_ms is its processor time, steadier than
+// the wall clock on a busy machine.
 void BM_VipsCopyPng(benchmark::State& state)
 {
     const QString vips = QStandardPaths::findExecutable(QStringLiteral("vips"));
