@@ -2,7 +2,7 @@
 
 #include "framework/graphics/BitmapCodec.h"
 #include "framework/graphics/MultiResBitmap.h"
-#include "framework/style/Exception.h"
+#include "framework/core/Exception.h"
 #include "resources/Checkerboard.h"
 #include "services/ImageCatalogue.h"
 #include "services/SetBusyCursor.h"

@@ -1,6 +1,6 @@
 #include "StyleManager.h"
 
-#include "Exception.h"
+#include "framework/core/Exception.h"
 #include "IndexedStyle.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "TextStyle.h"
 
 #include "BinaryObjectStream.h"
-#include "Exception.h"
+#include "framework/core/Exception.h"
 
 #include <QHash>
 #include <QStringDecoder>

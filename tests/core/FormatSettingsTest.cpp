@@ -1,4 +1,4 @@
-#include "framework/platform/FormatSettings.h"
+#include "framework/core/FormatSettings.h"
 
 #include <gtest/gtest.h>
 
