@@ -127,6 +127,7 @@ private:
             fail(QStringLiteral("UTF-16 text is not supported; expected UTF-8 or ASCII"));
         if (size >= 3 && p_[0] == 0xEF && p_[1] == 0xBB && p_[2] == 0xBF) {
             p_ += 3;
+            begin_ = p_;  // the mark is no column
             utf8Marked_ = true;
         }
     }

@@ -457,6 +457,8 @@ TEST(TextStyle, ErrorsNameTheColumnAndThePropertyAndObjectBeingRead)
     } cases[] = {
         {"before any object", "objet TFoo\nend",
          "test.style, line 1: expected \"object\", found \"objet\" (at column 1)"},
+        {"after a byte-order mark", "\xEF\xBB\xBF" "object TFoo: %\nend",
+         "test.style, line 1: expected a class name after ':', found '%' (at column 14)"},
         {"between properties", "object TFoo\n  Width 3\nend",
          "test.style, line 2: expected '=' after property name \"Width\", found \"3\" (at column 9, in object \"TFoo\")"},
         {"dotted property", "object foo: TRectangle\n  Fill.Color = %\nend",
