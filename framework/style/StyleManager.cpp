@@ -1,7 +1,7 @@
 #include "StyleManager.h"
 
-#include "framework/core/Exception.h"
 #include "IndexedStyle.h"
+#include "framework/core/Exception.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,9 +1,9 @@
 #include "StyleReader.h"
 
 #include "BinaryObjectStream.h"
-#include "framework/core/Exception.h"
 #include "IndexedStyle.h"
 #include "TextStyle.h"
+#include "framework/core/Exception.h"
 
 #include <algorithm>
 
