@@ -4,7 +4,7 @@
 
 #include "framework/graphics/BitmapCodec.h"
 #include "resources/PickerIcon.h"
-#include "services/VANTU.Func.Open.h"
+#include "services/shell/OpenAddress.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -10,9 +10,9 @@
 #include "framework/controls/ScrollBox.h"
 #include "framework/controls/StdCtrls.h"
 #include "framework/platform/Dialogs.h"
-#include "framework/platform/FormatSettings.h"
+#include "framework/core/FormatSettings.h"
 #include "framework/style/StyleBook.h"
-#include "services/VANTU.Func.Font.h"
+#include "services/shell/FontFamilies.h"
 
 #include <QSize>
 

@@ -4,8 +4,8 @@
 #include "Main.h"
 
 #include "framework/style/StyleManager.h"
-#include "services/OverwriteFile.h"
-#include "services/SetBusyCursor.h"
+#include "services/shell/OverwriteFile.h"
+#include "services/shell/SetBusyCursor.h"
 #include "services/StyleFile.h"
 
 using namespace fmx;

@@ -4,7 +4,7 @@
 
 #include "framework/graphics/MultiResBitmap.h"
 #include "services/ImageCatalogue.h"
-#include "services/SetBusyCursor.h"
+#include "services/shell/SetBusyCursor.h"
 #include "services/StyleFile.h"
 
 #include <QFileInfo>

@@ -3,7 +3,7 @@
 #include "FuzzCheck.h"
 
 #include "framework/style/BinaryObjectStream.h"
-#include "framework/style/Exception.h"
+#include "framework/core/Exception.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

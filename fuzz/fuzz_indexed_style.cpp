@@ -2,7 +2,7 @@
 // stable: writing, reading and writing again changes nothing.
 #include "FuzzCheck.h"
 
-#include "framework/style/Exception.h"
+#include "framework/core/Exception.h"
 #include "framework/style/IndexedStyle.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

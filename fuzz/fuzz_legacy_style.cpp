@@ -4,7 +4,7 @@
 #include "FuzzCheck.h"
 
 #include "framework/style/BinaryObjectStream.h"
-#include "framework/style/Exception.h"
+#include "framework/core/Exception.h"
 #include "framework/style/IndexedStyle.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

@@ -2,7 +2,7 @@
 // reads back to the same tree and is written again to the same bytes.
 #include "FuzzCheck.h"
 
-#include "framework/style/Exception.h"
+#include "framework/core/Exception.h"
 #include "framework/style/TextStyle.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

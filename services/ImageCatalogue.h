@@ -4,7 +4,7 @@
 // object directly below the root whose style name contains ".png". The window's
 // list and the command-line tool both build it here, so they always agree.
 
-#include "framework/platform/FormatSettings.h"
+#include "framework/core/FormatSettings.h"
 #include "framework/style/StyleTree.h"
 
 #include <QString>

@@ -1,7 +1,8 @@
 #include "StyleFile.h"
 
-#include "framework/platform/Classes.h"
-#include "framework/style/Exception.h"
+#include "framework/core/Classes.h"
+#include "framework/core/Exception.h"
+#include "framework/style/IndexedStyle.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -21,7 +22,7 @@ bool IsBinaryStyleFile(const QString& fileName)
         throw EFileError(QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, file.errorString()));
     if (file.read(buffer, sizeof buffer) < 0)
         throw EFileError(QStringLiteral("Cannot read file \"%1\". %2").arg(fileName, file.errorString()));
-    return QByteArray::fromRawData(buffer, sizeof buffer).startsWith("FMX_STYLE");
+    return IsFmxStyleSignature(QByteArrayView(buffer, sizeof buffer));
 }
 
 // Both tests look at position i in one step, and i advances either way.

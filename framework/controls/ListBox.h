@@ -2,7 +2,7 @@
 
 #include "Controls.h"
 
-#include "framework/platform/Classes.h"
+#include "framework/core/Classes.h"
 
 class QComboBox;
 class QListWidget;

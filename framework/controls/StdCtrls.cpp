@@ -1,6 +1,6 @@
 #include "StdCtrls.h"
 
-#include "framework/platform/Classes.h"
+#include "framework/core/Classes.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -1,9 +1,9 @@
 #include "framework/graphics/Bitmap.h"
 
+#include "framework/core/Exception.h"
+#include "framework/core/Files.h"
 #include "framework/graphics/BitmapCodec.h"
-#include "framework/style/Exception.h"
 
-#include <QFile>
 #include <QImageWriter>
 #include <QSaveFile>
 
@@ -108,10 +108,7 @@ void TBitmap::LoadFromFile(const QString& fileName)
     const TBitmapCodecDescriptor* codec = TBitmapCodecManager::CodecForFileName(fileName);
     if (!codec)
         throw failed();
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw EFileError(QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, file.errorString()));
-    DecodedImage decoded = decodeImage(file, codec->Format);
+    DecodedImage decoded = decodeImage(ReadWholeFile(fileName), codec->Format);
     if (decoded.image.isNull())
         throw failed();
     replaceImage(std::move(decoded.image));

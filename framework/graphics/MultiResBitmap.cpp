@@ -2,7 +2,7 @@
 
 #include "framework/graphics/BitmapCodec.h"
 #include "framework/style/ClassRegistry.h"
-#include "framework/style/Exception.h"
+#include "framework/core/Exception.h"
 
 #include <cmath>
 

@@ -2,7 +2,7 @@
 
 #include "Dialogs.h"
 
-#include "framework/style/Exception.h"
+#include "framework/core/Exception.h"
 
 #include <QtGlobal>
 

@@ -1,6 +1,6 @@
 #include "BinaryObjectStream.h"
 
-#include "Exception.h"
+#include "framework/core/Exception.h"
 
 #include <QHash>
 #include <QtEndian>

@@ -1,7 +1,7 @@
 #include "IndexedStyle.h"
 
 #include "BinaryObjectStream.h"
-#include "Exception.h"
+#include "framework/core/Exception.h"
 
 #include <vector>
 

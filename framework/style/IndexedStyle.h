@@ -18,6 +18,13 @@ namespace fmx {
 inline constexpr QByteArrayView kIndexedStyleSignature{"FMX_STYLE 2.5"};
 inline constexpr QByteArrayView kLegacyStyleSignature{"FMX_STYLE 2.0"};
 
+// True when the bytes begin with "FMX_STYLE", whatever version follows: the
+// file is one of the binary style files, not text.
+inline bool IsFmxStyleSignature(QByteArrayView firstBytes)
+{
+    return firstBytes.startsWith("FMX_STYLE");
+}
+
 // Extensions (".png", with the dot, compared without regard to case) of the
 // image formats the program reads; the indexed reader puts objects whose
 // style names end in one of them first.

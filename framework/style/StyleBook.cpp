@@ -1,12 +1,12 @@
 #include "StyleBook.h"
 
 #include "BinaryObjectStream.h"
-#include "Exception.h"
 #include "IndexedStyle.h"
 #include "StyleReader.h"
 #include "TextStyle.h"
+#include "framework/core/Exception.h"
+#include "framework/core/Files.h"
 
-#include <QFile>
 #include <QFileDevice>
 #include <QIODevice>
 
@@ -31,13 +31,7 @@ TStyleBook::TStyleBook()
 
 void TStyleBook::LoadFromFile(const QString& fileName)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw EFileError(QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, file.errorString()));
-    QByteArray data = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw EFileError(QStringLiteral("Cannot read file \"%1\". %2").arg(fileName, file.errorString()));
-    load(std::move(data), fileName);
+    load(ReadWholeFile(fileName), fileName);
 }
 
 void TStyleBook::LoadFromStream(QIODevice& stream)

@@ -1,7 +1,7 @@
 #include "StyleManager.h"
 
-#include "Exception.h"
 #include "IndexedStyle.h"
+#include "framework/core/Exception.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,9 +1,9 @@
 #include "StyleReader.h"
 
 #include "BinaryObjectStream.h"
-#include "Exception.h"
 #include "IndexedStyle.h"
 #include "TextStyle.h"
+#include "framework/core/Exception.h"
 
 #include <algorithm>
 
@@ -17,7 +17,7 @@ std::unique_ptr<StyleObject> readStyle(QByteArrayView data, const QString& sourc
         return readLegacyBinaryStyle(data, sourceName);
     if (data.startsWith(kBinaryStreamSignature))
         return readBinaryObjectStream(data, sourceName);
-    if (data.startsWith("FMX_STYLE"))
+    if (IsFmxStyleSignature(data))
         throw EReadError(QStringLiteral("%1: byte 0: unknown binary style version \"%2\"")
                              .arg(sourceName, QString::fromLatin1(data.first(std::min<qsizetype>(data.size(), 13)))));
     return readTextStyle(data, sourceName);

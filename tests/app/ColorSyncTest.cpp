@@ -69,7 +69,7 @@ TEST_P(ColorSyncTest, TypedOffsetsAreClampedOrKeptAsTyped)
         {"-127", -127.0f, nullptr},
         {"127.5", 127.5f, nullptr},
         {"1e3", 128.0f, "128"},
-        {"1e999", 0.0f, nullptr},  // not a number the format can hold
+        {"1e999", 128.0f, "128"},  // beyond the double range: clamped like 1e3
         {"nan", 0.0f, nullptr},
     };
     for (const auto& c : cases) {

@@ -4,7 +4,7 @@
 #include "framework/platform/Application.h"
 #include "framework/platform/ScriptedDialogs.h"
 #include "framework/style/StyleBook.h"
-#include "services/VANTU.Func.Open.h"
+#include "services/shell/OpenAddress.h"
 
 #include <QBuffer>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "WindowFixture.h"
 
-#include "framework/style/Exception.h"
+#include "framework/core/Exception.h"
 
 #include <QDir>
 #include <QShortcut>

@@ -2,7 +2,7 @@
 #include "framework/controls/ListBox.h"
 #include "framework/controls/StdCtrls.h"
 #include "framework/platform/ScriptedDialogs.h"
-#include "framework/style/Exception.h"
+#include "framework/core/Exception.h"
 
 #include <QCheckBox>
 #include <QListWidget>

@@ -1,6 +1,6 @@
 #include "framework/graphics/BitmapCodec.h"
 #include "framework/graphics/MultiResBitmap.h"
-#include "framework/style/Exception.h"
+#include "framework/core/Exception.h"
 
 #include "TestImages.h"
 

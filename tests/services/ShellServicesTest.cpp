@@ -1,6 +1,6 @@
-#include "services/SetBusyCursor.h"
-#include "services/VANTU.Func.Font.h"
-#include "services/VANTU.Func.Open.h"
+#include "services/shell/SetBusyCursor.h"
+#include "services/shell/FontFamilies.h"
+#include "services/shell/OpenAddress.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "framework/style/BinaryObjectStream.h"
-#include "framework/style/Exception.h"
+#include "framework/core/Exception.h"
 
 #include <gtest/gtest.h>
 

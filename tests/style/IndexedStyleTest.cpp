@@ -1,5 +1,5 @@
 #include "framework/style/BinaryObjectStream.h"
-#include "framework/style/Exception.h"
+#include "framework/core/Exception.h"
 #include "framework/style/IndexedStyle.h"
 
 #include <gtest/gtest.h>
@@ -110,6 +110,20 @@ TEST(IndexedStyle, EmptyRootAndLegacyFiles)
     const auto legacy = readLegacyBinaryStyle(QByteArray("FMX_STYLE 2.0") + writeBinaryObjectStream(root),
                                               QStringLiteral("t"));
     EXPECT_TRUE(legacy->sameAs(root));
+}
+
+TEST(IndexedStyle, SignatureCoversEveryBinaryStyleVersionAndNothingElse)
+{
+    const struct {
+        QByteArray firstBytes;
+        bool binary;
+    } cases[] = {
+        {"FMX_STYLE 2.5", true}, {"FMX_STYLE 2.0", true}, {"FMX_STYLE 9.9", true}, {"FMX_STYLE", true},
+        {"FMX_STYL", false},     {"fmx_style 2.5", false}, {"TPF0", false},        {"object TFoo", false},
+        {"", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IsFmxStyleSignature(c.firstBytes), c.binary) << c.firstBytes.constData();
 }
 
 TEST(IndexedStyle, DamagedFilesFailWithOffsetAndCause)

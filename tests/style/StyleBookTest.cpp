@@ -1,4 +1,4 @@
-#include "framework/style/Exception.h"
+#include "framework/core/Exception.h"
 #include "framework/style/StyleBook.h"
 #include "framework/style/TextStyle.h"
 

@@ -1,4 +1,4 @@
-#include "framework/style/Exception.h"
+#include "framework/core/Exception.h"
 #include "framework/style/StyleColor.h"
 #include "framework/style/TextStyle.h"
 
@@ -444,6 +444,43 @@ TEST(TextStyle, DamagedInputFailsNamingSourceLineAndCause)
             ADD_FAILURE() << "read without error";
         } catch (const EReadError& e) {
             EXPECT_TRUE(e.message().contains(QLatin1String(c.message))) << e.message().toStdString();
+        }
+    }
+}
+
+TEST(TextStyle, ErrorsNameTheColumnAndThePropertyAndObjectBeingRead)
+{
+    const struct {
+        const char* name;
+        QByteArray input;
+        const char* message;
+    } cases[] = {
+        {"before any object", "objet TFoo\nend",
+         "test.style, line 1: expected \"object\", found \"objet\" (at column 1)"},
+        {"after a byte-order mark", "\xEF\xBB\xBF" "object TFoo: %\nend",
+         "test.style, line 1: expected a class name after ':', found '%' (at column 14)"},
+        {"between properties", "object TFoo\n  Width 3\nend",
+         "test.style, line 2: expected '=' after property name \"Width\", found \"3\" (at column 9, in object \"TFoo\")"},
+        {"dotted property", "object foo: TRectangle\n  Fill.Color = %\nend",
+         "test.style, line 2: expected a value, found '%' (at column 16, in property \"Fill.Color\" of object \"foo: TRectangle\")"},
+        {"columns count characters", "object TFoo\n  Text = '\xC3\xA9' + 1\nend",
+         "test.style, line 2: expected a string after '+', found \"1\" (at column 16, in property \"Text\" of object \"TFoo\")"},
+        {"too large a number at its start", "object TFoo\n  Width = 1.0E5000\nend",
+         "test.style, line 2: number out of range (at column 11, in property \"Width\" of object \"TFoo\")"},
+        {"collection item", "object TFoo\n  Items = <\n    item\n      Color = ?\n    end>\nend",
+         "test.style, line 4: expected a value, found '?' (at column 15, in property \"Items.Color\" of object \"TFoo\")"},
+        {"child object", "object a: TLayout\n  object b: TText\n    Text = 1x\n  end\nend",
+         "test.style, line 3: expected white space after the number, found \"x\" (at column 13, in property \"Text\" of object \"b: TText\")"},
+        {"parent after its child", "object a: TLayout\n  object b: TText\n  end\n  Width = 1\nend",
+         "test.style, line 4: expected \"object\" or \"end\", found \"Width\" (at column 3, in object \"a: TLayout\")"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            read(c.input);
+            ADD_FAILURE() << "read without error";
+        } catch (const EReadError& e) {
+            EXPECT_EQ(e.message(), QString::fromUtf8(c.message));
         }
     }
 }

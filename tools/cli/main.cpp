@@ -1,8 +1,8 @@
 // tintlathe-cli: converts styles between encodings, prints image catalogues
 // and exports the built-in platform styles, for people who process many styles.
 
-#include "framework/platform/FormatSettings.h"
-#include "framework/style/Exception.h"
+#include "framework/core/FormatSettings.h"
+#include "framework/core/Exception.h"
 #include "framework/style/StyleBook.h"
 #include "framework/style/StyleManager.h"
 #include "services/ImageCatalogue.h"

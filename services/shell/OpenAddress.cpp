@@ -1,4 +1,4 @@
-#include "VANTU.Func.Open.h"
+#include "OpenAddress.h"
 
 #include <QDesktopServices>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "VANTU.Func.Font.h"
+#include "FontFamilies.h"
 
 #include <QFontDatabase>
 

@@ -1,7 +1,8 @@
 #include "TextStyle.h"
 
 #include "BinaryObjectStream.h"
-#include "Exception.h"
+#include "TextFloat.h"
+#include "framework/core/Exception.h"
 
 #include <QHash>
 #include <QStringDecoder>
@@ -9,17 +10,14 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <unordered_map>
+#include <utility>
 
 namespace fmx {
 
 namespace {
-
-constexpr int kStringLineLength = 64;
-constexpr int kBinaryLineDigits = 64;
 
 bool isDigit(uchar c) { return c >= '0' && c <= '9'; }
 // Bytes from 0x80 up belong to UTF-8 (or Windows-1252) letters of a name.
@@ -49,103 +47,10 @@ bool sameWord(QByteArrayView word, const char* keyword)
     return word.compare(QByteArrayView(keyword), Qt::CaseInsensitive) == 0;
 }
 
-// ---- floats ---------------------------------------------------------------
-
-// The value the stored type can hold.
-long double narrowTo(FloatType type, long double v)
-{
-    switch (type) {
-    case FloatType::Single: return static_cast<float>(v);
-    case FloatType::Double:
-    case FloatType::Date: return static_cast<double>(v);
-    case FloatType::Currency: return std::roundl(v * 10000.0L) / 10000.0L;
-    case FloatType::Extended: break;
-    }
-    return v;
-}
-
-QByteArray formatDigits(long double v)
-{
-    if (std::isnan(v))
-        return QByteArrayLiteral("NAN");
-    if (std::isinf(v))
-        return v < 0 ? QByteArrayLiteral("-INF") : QByteArrayLiteral("INF");
-    if (v == 0)
-        return std::signbit(v) ? QByteArrayLiteral("-0.000000000000000000") : QByteArrayLiteral("0.000000000000000000");
-
-    char sci[64];
-    const auto end = std::to_chars(sci, sci + sizeof sci, v, std::chars_format::scientific, 15).ptr;
-    *end = '\0';  // atoi below reads the exponent up to a terminator; to_chars writes none
-    // sci is "[-]d.ddddddddddddddde[+-]xx": 16 significant digits.
-    const bool negative = sci[0] == '-';
-    const char* p = sci + (negative ? 1 : 0);
-    char digits[16];
-    int count = 0;
-    for (; *p != 'e'; ++p)
-        if (*p != '.')
-            digits[count++] = *p;
-    const int exponent = std::atoi(p + 1);
-
-    if (exponent >= 15 || std::fabs(v) < 1e-18L) {
-        QByteArray text(sci, int(end - sci));
-        text.replace('e', 'E');
-        return text;
-    }
-    QByteArray text;
-    text.reserve(40);
-    if (negative)
-        text.append('-');
-    if (exponent < -3) {
-        // 16 significant digits would need more than 18 decimals: round at the 18th.
-        char fixed[64];
-        const auto fixedEnd = std::to_chars(fixed, fixed + sizeof fixed, std::fabs(v), std::chars_format::fixed, 18).ptr;
-        text.append(fixed, int(fixedEnd - fixed));
-        return text;
-    }
-    if (exponent >= 0) {
-        text.append(digits, exponent + 1);
-        text.append('.');
-        text.append(digits + exponent + 1, 16 - exponent - 1);
-    } else {
-        text.append("0.");
-        text.append(QByteArray(-exponent - 1, '0'));
-        text.append(digits, 16);
-    }
-    const qsizetype decimals = text.size() - text.indexOf('.') - 1;
-    text.append(QByteArray(18 - decimals, '0'));
-    return text;
-}
-
-bool parseLongDouble(const char* begin, const char* end, long double& out)
-{
-    const auto result = std::from_chars(begin, end, out, std::chars_format::general);
-    return result.ec == std::errc() && result.ptr == end;
-}
-
-// What a written and reread float settles on, so that a file read once and
-// written reads into the same tree.
-long double canonicalFloat(FloatType type, long double v)
-{
-    v = narrowTo(type, v);
-    for (int round = 0; round < 4; ++round) {
-        const QByteArray text = formatDigits(v);
-        long double back = 0;
-        if (!parseLongDouble(text.constData(), text.constData() + text.size(), back))
-            break;
-        back = narrowTo(type, back);
-        if (back == v)
-            break;
-        v = back;
-    }
-    return v;
-}
-
-// ---- reading --------------------------------------------------------------
-
 class TextReader {
 public:
     TextReader(QByteArrayView data, const QString& source)
-        : p_(reinterpret_cast<const uchar*>(data.data())), end_(p_ + data.size()), source_(source)
+        : begin_(reinterpret_cast<const uchar*>(data.data())), p_(begin_), end_(p_ + data.size()), source_(source)
     {
     }
 
@@ -163,7 +68,34 @@ public:
 private:
     [[noreturn]] void fail(const QString& what) const
     {
-        throw EReadError(QStringLiteral("%1, line %2: %3").arg(source_).arg(line_).arg(what));
+        throw EReadError(QStringLiteral("%1, line %2: %3 (%4)").arg(source_, QString::number(line_), what, whereInLine()));
+    }
+
+    // The column and, once known, the property and object being read.
+    QString whereInLine() const
+    {
+        QString where = QStringLiteral("at column %1").arg(column());
+        if (!property_.isEmpty())
+            where += QStringLiteral(", in property \"%1\" of object \"%2\"").arg(property_, object_);
+        else if (!object_.isEmpty())
+            where += QStringLiteral(", in object \"%1\"").arg(object_);
+        return where;
+    }
+
+    // Characters, not bytes, from the start of the line: UTF-8 continuation bytes do not count.
+    int column() const
+    {
+        const uchar* lineStart = p_;
+        while (lineStart > begin_ && lineStart[-1] != '\n' && lineStart[-1] != '\r')
+            --lineStart;
+        return 1 + int(std::count_if(lineStart, p_, [](uchar c) { return (c & 0xC0) != 0x80; }));
+    }
+
+    // A value found too large is reported where it starts.
+    [[noreturn]] void failAt(const uchar* start, const QString& what)
+    {
+        p_ = start;
+        fail(what);
     }
 
     [[noreturn]] void expected(const QString& what) const
@@ -195,6 +127,7 @@ private:
             fail(QStringLiteral("UTF-16 text is not supported; expected UTF-8 or ASCII"));
         if (size >= 3 && p_[0] == 0xEF && p_[1] == 0xBB && p_[2] == 0xBF) {
             p_ += 3;
+            begin_ = p_;  // the mark is no column
             utf8Marked_ = true;
         }
     }
@@ -244,6 +177,11 @@ private:
             while (q < end_ && isIdentChar(*q))
                 ++q;
         return QByteArrayView(reinterpret_cast<const char*>(p_), q - p_);
+    }
+
+    static QString objectName(const StyleObject& object)
+    {
+        return object.objectName.isEmpty() ? object.className : object.objectName + QStringLiteral(": ") + object.className;
     }
 
     bool isObjectKeyword(QByteArrayView word) const
@@ -301,6 +239,7 @@ private:
         } else {
             object->className = first;
         }
+        const QString parentObject = std::exchange(object_, objectName(*object));
         skipSpace();
         if (at('[')) {
             ++p_;
@@ -320,6 +259,7 @@ private:
             object->addChild(this->object(depth + 1));
         }
         p_ += 3;
+        object_ = parentObject;
         return object;
     }
 
@@ -342,8 +282,12 @@ private:
             // Each segment is a level of sub-objects.
             enter(depth + int(segments.size()) - 1);
         }
-        expectChar('=', QStringLiteral("'=' after property name \"%1\"").arg(segments.join(u'.')));
+        const QString name = segments.join(u'.');
+        expectChar('=', QStringLiteral("'=' after property name \"%1\"").arg(name));
+        // A collection item's property is named within the collection's.
+        const QString outerProperty = std::exchange(property_, property_.isEmpty() ? name : property_ + u'.' + name);
         Value v = value(depth);
+        property_ = outerProperty;
 
         std::vector<Property>* list = &into;
         NameIndex* names = &index;
@@ -411,13 +355,14 @@ private:
     qint64 integer(const QString& what)
     {
         skipSpace();
+        const uchar* start = p_;
         if (at('$')) {
             ++p_;
             quint64 value = 0;
             int digits = 0;
             for (int d; p_ < end_ && (d = hexDigit(*p_)) >= 0; ++p_) {
                 if (++digits > 16)
-                    fail(QStringLiteral("hexadecimal integer out of range"));
+                    failAt(start, QStringLiteral("hexadecimal integer out of range"));
                 value = (value << 4) | quint64(d);
             }
             if (digits == 0)
@@ -434,7 +379,7 @@ private:
         for (; p_ < end_ && isDigit(*p_); ++p_) {
             const unsigned d = *p_ - '0';
             if (magnitude > (quint64(1) << 63) / 10 || magnitude * 10 + d > (quint64(1) << 63) - (negative ? 0 : 1))
-                fail(QStringLiteral("integer out of range"));
+                failAt(start, QStringLiteral("integer out of range"));
             magnitude = magnitude * 10 + d;
         }
         checkNumberEnd();
@@ -488,10 +433,10 @@ private:
         checkNumberEnd();
         long double v = 0;
         if (!parseLongDouble(reinterpret_cast<const char*>(start), reinterpret_cast<const char*>(numberEnd), v))
-            fail(QStringLiteral("number out of range"));
+            failAt(start, QStringLiteral("number out of range"));
         const long double narrowed = narrowTo(type, v);
         if (!std::isfinite(narrowed) || (type == FloatType::Currency && std::fabs(narrowed) >= 922337203685477.5807L))
-            fail(QStringLiteral("number out of range for its type"));
+            failAt(start, QStringLiteral("number out of range for its type"));
         return FloatValue{canonicalFloat(type, v), type};
     }
 
@@ -695,263 +640,21 @@ private:
         }
     }
 
+    const uchar* begin_;
     const uchar* p_;
     const uchar* end_;
     const QString& source_;
     int line_ = 1;
+    QString object_;
+    QString property_;
     bool utf8Marked_ = false;
-};
-
-// ---- writing --------------------------------------------------------------
-
-bool hasNonAscii(const QString& s)
-{
-    for (QChar c : s)
-        if (c.unicode() >= 0x80)
-            return true;
-    return false;
-}
-
-bool hasNonAscii(const std::vector<Property>& properties);
-
-bool hasNonAscii(const Value& v)
-{
-    if (const auto* s = v.as<QString>())
-        return hasNonAscii(*s);
-    if (const auto* i = v.as<Ident>())
-        return hasNonAscii(i->name);
-    if (const auto* set = v.as<SetValue>())
-        return std::any_of(set->members.begin(), set->members.end(), [](const QString& m) { return hasNonAscii(m); });
-    if (const auto* list = v.as<ListValue>())
-        return std::any_of(list->items.begin(), list->items.end(), [](const Value& i) { return hasNonAscii(i); });
-    if (const auto* coll = v.as<CollectionValue>())
-        return std::any_of(coll->items.begin(), coll->items.end(),
-                           [](const CollectionItem& i) { return hasNonAscii(i.properties); });
-    if (const auto* sub = v.as<SubObject>())
-        return hasNonAscii(sub->properties);
-    return false;
-}
-
-bool hasNonAscii(const std::vector<Property>& properties)
-{
-    return std::any_of(properties.begin(), properties.end(), [](const Property& p) {
-        return !p.transient && (hasNonAscii(p.name) || hasNonAscii(p.value));
-    });
-}
-
-bool hasNonAscii(const StyleObject& o)
-{
-    if (hasNonAscii(o.className) || hasNonAscii(o.objectName) || hasNonAscii(o.properties))
-        return true;
-    return std::any_of(o.children().begin(), o.children().end(), [](const auto& c) { return hasNonAscii(*c); });
-}
-
-class TextWriter {
-public:
-    QByteArray out;
-
-    void object(const StyleObject& o, int indent)
-    {
-        this->indent(indent);
-        out.append(o.keyword == ObjectKeyword::Inherited ? "inherited "
-                   : o.keyword == ObjectKeyword::Inline  ? "inline "
-                                                         : "object ");
-        if (!o.objectName.isEmpty()) {
-            out.append(o.objectName.toUtf8());
-            out.append(": ");
-        }
-        out.append(o.className.toUtf8());
-        if (o.childPosition) {
-            out.append(" [");
-            out.append(QByteArray::number(*o.childPosition));
-            out.append(']');
-        }
-        out.append("\r\n");
-        properties(o.properties, QString(), indent + 2);
-        for (const auto& child : o.children())
-            object(*child, indent + 2);
-        this->indent(indent);
-        out.append("end\r\n");
-    }
-
-private:
-    void indent(int n) { out.append(QByteArray(n, ' ')); }
-
-    void properties(const std::vector<Property>& properties, const QString& prefix, int indent)
-    {
-        for (const Property& p : properties) {
-            if (p.transient)
-                continue;
-            if (const auto* sub = p.value.as<SubObject>()) {
-                this->properties(sub->properties, prefix + p.name + u'.', indent);
-                continue;
-            }
-            this->indent(indent);
-            out.append((prefix + p.name).toUtf8());
-            out.append(" = ");
-            value(p.value, indent);
-            out.append("\r\n");
-        }
-    }
-
-    void value(const Value& v, int indent)
-    {
-        if (const auto* i = v.as<qint64>())
-            out.append(QByteArray::number(*i));
-        else if (const auto* f = v.as<FloatValue>())
-            out.append(formatTextFloat(*f));
-        else if (const auto* s = v.as<QString>())
-            string(*s, indent);
-        else if (const auto* id = v.as<Ident>())
-            out.append(id->name.toUtf8());
-        else if (const auto* set = v.as<SetValue>())
-            out.append('[' + set->members.join(QLatin1String(", ")).toUtf8() + ']');
-        else if (const auto* list = v.as<ListValue>())
-            this->list(*list, indent);
-        else if (const auto* bin = v.as<BinaryValue>())
-            binary(bin->bytes, indent);
-        else if (const auto* coll = v.as<CollectionValue>())
-            collection(*coll, indent);
-        else
-            out.append("()");  // a sub-object outside a property has no text form
-    }
-
-    void string(const QString& s, int indent)
-    {
-        if (s.isEmpty()) {
-            out.append("''");
-            return;
-        }
-        bool quoted = false;
-        int onLine = 0;
-        const qsizetype n = s.size();
-        for (qsizetype i = 0; i < n;) {
-            if (onLine == kStringLineLength) {
-                if (quoted)
-                    out.append('\'');
-                quoted = false;
-                out.append(" +\r\n");
-                this->indent(indent + 2);
-                onLine = 0;
-            }
-            char32_t cp = s[i].unicode();
-            qsizetype units = 1;
-            if (QChar::isHighSurrogate(cp) && i + 1 < n && s[i + 1].isLowSurrogate()) {
-                cp = QChar::surrogateToUcs4(s[i], s[i + 1]);
-                units = 2;
-            }
-            const bool printable = cp >= 0x20 && cp != 0x7F && !(cp >= 0x80 && cp < 0xA0) && !QChar::isSurrogate(cp);
-            if (printable) {
-                if (!quoted)
-                    out.append('\'');
-                quoted = true;
-                if (cp == '\'')
-                    out.append("''");
-                else if (cp < 0x80)
-                    out.append(char(cp));
-                else
-                    out.append(QStringView(s).mid(i, units).toUtf8());
-            } else {
-                if (quoted)
-                    out.append('\'');
-                quoted = false;
-                out.append('#');
-                out.append(QByteArray::number(quint32(cp)));
-            }
-            i += units;
-            ++onLine;
-        }
-        if (quoted)
-            out.append('\'');
-    }
-
-    void list(const ListValue& list, int indent)
-    {
-        out.append('(');
-        for (const Value& item : list.items) {
-            out.append("\r\n");
-            this->indent(indent + 2);
-            value(item, indent + 2);
-        }
-        out.append(')');
-    }
-
-    void binary(const QByteArray& bytes, int indent)
-    {
-        static constexpr char hex[] = "0123456789ABCDEF";
-        out.append('{');
-        const qsizetype n = bytes.size();
-        const int bytesPerLine = kBinaryLineDigits / 2;
-        const qsizetype lines = (n + bytesPerLine - 1) / bytesPerLine;
-        const qsizetype start = out.size();
-        const qsizetype needed = start + lines * (2 + indent + 2) + n * 2 + 1;
-        // Grow geometrically: a style holds many binaries one after another.
-        if (needed > out.capacity())
-            out.reserve(std::max(needed, out.capacity() * 2));
-        out.resize(needed - 1);
-        char* w = out.data() + start;
-        const auto* b = reinterpret_cast<const uchar*>(bytes.constData());
-        for (qsizetype i = 0; i < n; ++i) {
-            if (i % bytesPerLine == 0) {
-                *w++ = '\r';
-                *w++ = '\n';
-                std::memset(w, ' ', size_t(indent + 2));
-                w += indent + 2;
-            }
-            *w++ = hex[b[i] >> 4];
-            *w++ = hex[b[i] & 15];
-        }
-        out.append('}');
-    }
-
-    void collection(const CollectionValue& coll, int indent)
-    {
-        out.append('<');
-        for (const CollectionItem& item : coll.items) {
-            out.append("\r\n");
-            this->indent(indent + 2);
-            out.append("item");
-            if (item.index) {
-                out.append(" [");
-                out.append(QByteArray::number(*item.index));
-                out.append(']');
-            }
-            out.append("\r\n");
-            properties(item.properties, QString(), indent + 4);
-            this->indent(indent + 2);
-            out.append("end");
-        }
-        out.append('>');
-    }
 };
 
 }  // namespace
 
-QByteArray formatTextFloat(const FloatValue& value)
-{
-    QByteArray text = formatDigits(value.value);
-    switch (value.type) {
-    case FloatType::Single: text.append('s'); break;
-    case FloatType::Currency: text.append('c'); break;
-    case FloatType::Date: text.append('d'); break;
-    case FloatType::Extended:
-    case FloatType::Double: break;
-    }
-    return text;
-}
-
 std::unique_ptr<StyleObject> readTextStyle(QByteArrayView data, const QString& sourceName)
 {
     return TextReader(data, sourceName).document();
-}
-
-QByteArray writeTextStyle(const StyleObject& root)
-{
-    TextWriter writer;
-    if (hasNonAscii(root))
-        writer.out.append("\xEF\xBB\xBF");
-    writer.object(root, 0);
-    return writer.out;
 }
 
 }  // namespace fmx

@@ -23,6 +23,7 @@ QString FloatToStr(double value, const TFormatSettings& settings = FormatSetting
 // Fixed format with the given number of decimals.
 QString FloatToStrF(double value, int decimals, const TFormatSettings& settings = FormatSettings());
 // Surrounding blanks allowed; the decimal separator must be the settings' own.
+// A number beyond the double range comes back as the largest double of its sign.
 std::optional<double> TryStrToFloat(const QString& text, const TFormatSettings& settings = FormatSettings());
 
 }  // namespace fmx

@@ -1,6 +1,8 @@
-#include "framework/platform/FormatSettings.h"
+#include "framework/core/FormatSettings.h"
 
 #include <gtest/gtest.h>
+
+#include <limits>
 
 using namespace fmx;
 
@@ -34,4 +36,25 @@ TEST(FormatSettings, TryStrToFloatUsesOnlyTheSettingsSeparator)
     EXPECT_EQ(TryStrToFloat("1,000", point), std::nullopt);
     EXPECT_EQ(TryStrToFloat("1.000,5", comma), std::nullopt);
     EXPECT_EQ(TryStrToFloat("", point), std::nullopt);
+}
+
+TEST(FormatSettings, TryStrToFloatGivesANumberBeyondTheRangeAsTheLargestOfItsSign)
+{
+    const TFormatSettings point{u'.'};
+    const TFormatSettings comma{u','};
+    constexpr double largest = std::numeric_limits<double>::max();
+    const struct {
+        const char* text;
+        const TFormatSettings* settings;
+        std::optional<double> value;
+    } cases[] = {
+        {"1e999", &point, largest},
+        {" -1e999 ", &point, -largest},
+        {"1,5e999", &comma, largest},
+        {"1.5e999", &comma, std::nullopt},
+        {"1e999x", &point, std::nullopt},
+        {"1e308", &point, 1e308},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TryStrToFloat(c.text, *c.settings), c.value) << c.text;
 }

@@ -1,9 +1,8 @@
 #include "Classes.h"
 
-#include "framework/style/Exception.h"
+#include "Files.h"
 
 #include <QCollator>
-#include <QFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -145,13 +144,7 @@ void TStringList::LoadFromBytes(const QByteArray& bytes)
 
 void TStringList::LoadFromFile(const QString& fileName)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw EFileError(QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, file.errorString()));
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw EFileError(QStringLiteral("Cannot read file \"%1\". %2").arg(fileName, file.errorString()));
-    LoadFromBytes(bytes);
+    LoadFromBytes(ReadWholeFile(fileName));
 }
 
 QByteArray TStringList::SaveToBytes() const

@@ -2,6 +2,9 @@
 
 #include <QLocale>
 
+#include <cmath>
+#include <limits>
+
 namespace fmx {
 
 TFormatSettings TFormatSettings::fromSystem()
@@ -60,6 +63,11 @@ std::optional<double> TryStrToFloat(const QString& text, const TFormatSettings& 
     c.setNumberOptions(QLocale::RejectGroupSeparator);
     bool ok = false;
     const double value = c.toDouble(plain, &ok);
+    // Qt reports a number beyond the double range as a failure holding an
+    // infinity; it is still a number, so it comes back as the largest one and
+    // the caller clamps it like any other large value.
+    if (!ok && std::isinf(value))
+        return std::copysign(std::numeric_limits<double>::max(), value);
     return ok ? std::optional<double>(value) : std::nullopt;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/platform/Classes.h"
+#include "framework/core/Classes.h"
 
 #include <functional>
 
