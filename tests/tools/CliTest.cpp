@@ -92,7 +92,8 @@ TEST_F(Cli, HelpDescribesEveryCommand)
 {
     const Result r = runCli({QStringLiteral("--help")});
     EXPECT_EQ(r.exitCode, 0);
-    for (const char* text : {"convert IN OUT [--format text|indexed|binary]", "catalogue IN", "export NAME OUT"})
+    for (const char* text : {"convert IN OUT [--format text|indexed|binary]", "catalogue IN", "export NAME OUT",
+                             "images STYLE DIR", "image-import STYLE ENTRY FILE OUT"})
         EXPECT_TRUE(r.out.contains(QLatin1String(text))) << text;
     EXPECT_TRUE(r.err.isEmpty());
 }
