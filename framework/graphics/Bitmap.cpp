@@ -9,6 +9,16 @@
 
 namespace fmx {
 
+namespace {
+
+bool writePng(QIODevice& device, const QImage& image)
+{
+    const QByteArray bytes = encodePng(image);
+    return !bytes.isEmpty() && device.write(bytes) == bytes.size();
+}
+
+}  // namespace
+
 quint32* TBitmapData::Scanline(int y)
 {
     Q_ASSERT(Access != TMapAccess::Read);
@@ -115,8 +125,9 @@ void TBitmap::SaveToFile(const QString& fileName) const
     };
     if (!file.open(QIODevice::WriteOnly))
         throw createError();
-    QImageWriter writer(&file, codec->Format);
-    if (!writer.write(image_)) {
+    // PNG through the encoder that style saves use, so both write the same bytes.
+    const bool written = codec->Format == "png" ? writePng(file, image_) : QImageWriter(&file, codec->Format).write(image_);
+    if (!written) {
         file.cancelWriting();
         throw failed();
     }
