@@ -1,8 +1,8 @@
 #include "services/ImageFiles.h"
 
 #include "framework/style/Exception.h"
+#include "tests/graphics/TestImages.h"
 
-#include <QBuffer>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -16,11 +16,7 @@ QByteArray png(int width, int height, QRgb color)
 {
     QImage image(width, height, QImage::Format_ARGB32);
     image.fill(color);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
+    return testimages::pngBytes(image);
 }
 
 const QByteArray kDamagedPng = QByteArray::fromHex("89504E470D0A1A0A0000");
@@ -125,6 +121,8 @@ TEST_F(LoadImageFileIntoTest, AFailedLoadChangesNothing)
 {
     const QString unknown = write("picture.xyz", png(4, 4, qRgba(1, 2, 3, 255)));
     const QString garbage = write("garbage.png", "not an image");
+    // Over the pixel budget: refused before its pixels are allocated.
+    const QString huge = write("huge.png", testimages::pngClaiming(8192, 8193));
     const QString missing = dir.filePath("missing.png");
     const struct {
         QString file;
@@ -132,6 +130,7 @@ TEST_F(LoadImageFileIntoTest, AFailedLoadChangesNothing)
     } cases[] = {
         {unknown, QStringLiteral("Loading bitmap failed (%1).").arg(unknown)},
         {garbage, QStringLiteral("Loading bitmap failed (%1).").arg(garbage)},
+        {huge, QStringLiteral("Loading bitmap failed (%1).").arg(huge)},
         {missing, QStringLiteral("Cannot open file \"%1\"").arg(missing)},
     };
     for (const auto& c : cases) {
