@@ -161,6 +161,10 @@ public:
     void ImageScrollBoxViewportPositionChange(fmx::TObject* Sender, const QPointF& OldViewportPosition,
                                               const QPointF& NewViewportPosition, bool ContentSizeChanged);
 
+    // Exchanging the selected bitmap with an image file.
+    void LoadImageButtonClick(fmx::TObject* Sender);
+    void SaveImageButtonClick(fmx::TObject* Sender);
+
     // Keeping the offset and colour controls in step.
     void REditChangeTracking(fmx::TObject* Sender);
     void ColorPanel1Change(fmx::TObject* Sender);
@@ -201,6 +205,8 @@ private:
     // A new preview: a copy of NowBitmap (or nothing) after transform.
     void ShowPreview(const std::function<void(fmx::TBitmap&)>& transform);
     void OpenDroppedFiles(const QStringList& files);
+    // Load Image once the file is chosen: into the style at once, then shown.
+    void LoadImageFile(const QString& FileName, fmx::TObject* Sender);
 
     const TMainFormEnvironment environment_;
     TWorkingState state_;

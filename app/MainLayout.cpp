@@ -291,6 +291,8 @@ void TMainForm::ConnectEvents()
         trackBar->OnChange = handler(&TMainForm::RTrackBarChange);
     ScaleTrackBar->OnChange = handler(&TMainForm::ScaleTrackBarChange);
     ViewImage->OnDblClick = handler(&TMainForm::ViewImageDblClick);
+    LoadImageButton->OnClick = handler(&TMainForm::LoadImageButtonClick);
+    SaveImageButton->OnClick = handler(&TMainForm::SaveImageButtonClick);
     ImageScrollBox->OnResize = handler(&TMainForm::ImageScrollBoxResize);
     ImageScrollBox->OnViewportPositionChange = [this](TObject* sender, const QPointF& oldPosition,
                                                       const QPointF& newPosition, bool contentSizeChanged) {

@@ -2,6 +2,7 @@
 
 #include "Main.h"
 
+#include "framework/graphics/BitmapCodec.h"
 #include "framework/graphics/MultiResBitmap.h"
 #include "services/ImageCatalogue.h"
 #include "services/shell/SetBusyCursor.h"
@@ -115,7 +116,7 @@ void TMainForm::ListBox1Change(TObject* Sender)
 
 void TMainForm::OpenDroppedFiles(const QStringList& files)
 {
-    // Only style files: a stray image dropped here would discard the open style.
+    // Only style files open: a stray file of another kind must not discard the open style.
     const auto isStyleFile = [](const QString& file) {
         const QString suffix = QFileInfo(file).suffix();
         return suffix.compare(QLatin1String("style"), Qt::CaseInsensitive) == 0
@@ -123,4 +124,7 @@ void TMainForm::OpenDroppedFiles(const QStringList& files)
     };
     if (!files.isEmpty() && isStyleFile(files.first()))
         OpenStyle(files.first());
+    // An image replaces the selected bitmap, as Load Image with that file.
+    else if (!files.isEmpty() && state_.NowImage && TBitmapCodecManager::CodecForFileName(files.first()))
+        LoadImageFile(files.first(), nullptr);
 }

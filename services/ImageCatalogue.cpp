@@ -2,6 +2,11 @@
 
 #include "framework/graphics/MultiResBitmap.h"
 
+QString ScaleText(float scale, const fmx::TFormatSettings& settings)
+{
+    return fmx::FloatToStr(double(scale), settings);
+}
+
 std::vector<CatalogueEntry> BuildImageCatalogue(fmx::StyleObject* root, const fmx::TFormatSettings& settings)
 {
     std::vector<CatalogueEntry> entries;
@@ -16,7 +21,7 @@ std::vector<CatalogueEntry> BuildImageCatalogue(fmx::StyleObject* root, const fm
             continue;
         const fmx::TCustomMultiResBitmap& bitmaps = fmx::MultiResBitmapOf(*child);
         for (int i = 0; i < bitmaps.Count(); ++i)
-            entries.push_back({name + u'=' + fmx::FloatToStr(double(bitmaps.Items(i).Scale()), settings), child.get()});
+            entries.push_back({name + u'=' + ScaleText(bitmaps.Items(i).Scale(), settings), child.get()});
     }
     return entries;
 }

@@ -16,7 +16,10 @@ struct CatalogueEntry {
     fmx::StyleObject* image;    // the image object the entry belongs to
 };
 
-// Images in child order, items in collection order; the scale is the item's
-// single-precision scale widened exactly and written with FloatToStr.
-// A null root gives an empty catalogue.
+// A bitmap item's scale as an entry shows it: the single-precision scale
+// widened exactly and written with FloatToStr.
+QString ScaleText(float scale, const fmx::TFormatSettings& settings);
+
+// Images in child order, items in collection order. A null root gives an
+// empty catalogue.
 std::vector<CatalogueEntry> BuildImageCatalogue(fmx::StyleObject* root, const fmx::TFormatSettings& settings);

@@ -58,6 +58,13 @@ TBitmap& TCustomBitmapItem::Bitmap()
     return bitmap_;
 }
 
+void TCustomBitmapItem::SetBitmap(const TBitmap& source)
+{
+    decoded_ = true;
+    replaced_ = true;
+    bitmap_.Assign(source);
+}
+
 bool TCustomBitmapItem::IsEmpty() const
 {
     return decoded_ ? bitmap_.IsEmpty() : pngOf(stored_).isEmpty();
@@ -65,7 +72,7 @@ bool TCustomBitmapItem::IsEmpty() const
 
 bool TCustomBitmapItem::IsChanged() const
 {
-    return decoded_ && bitmap_.changeCount() != decodedChangeCount_;
+    return replaced_ || (decoded_ && bitmap_.changeCount() != decodedChangeCount_);
 }
 
 CollectionItem TCustomBitmapItem::storedItem() const

@@ -23,9 +23,12 @@ public:
     // The item's own bitmap, decoded from its PNG bytes on the first call.
     // Raises EReadError when those bytes are no PNG within the pixel budget.
     TBitmap& Bitmap();
+    // Takes source's pixels without decoding the stored ones, so an item
+    // whose bytes are damaged can still be replaced.
+    void SetBitmap(const TBitmap& source);
     // No pixels; answered without decoding.
     bool IsEmpty() const;
-    // Whether the pixels were decoded and have changed since.
+    // Whether the pixels were replaced, or decoded and have changed since.
     bool IsChanged() const;
 
 private:
@@ -38,6 +41,7 @@ private:
     float scale_ = 1;
     TBitmap bitmap_;
     bool decoded_ = false;
+    bool replaced_ = false;  // by SetBitmap, whatever the stored bytes held
     quint64 decodedChangeCount_ = 0;
     mutable QByteArray encoded_;  // fresh PNG bytes of the changed pixels
     mutable quint64 encodedChangeCount_ = 0;

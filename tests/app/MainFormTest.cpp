@@ -495,7 +495,7 @@ TEST_F(MainFormTest, ADroppedFileThatIsNoStyleIsIgnored)
 {
     open(write("mine.style", styleText("", kTwoImages).toUtf8()));
     const StyleObject* root = form->StyleBook1->Style();
-    form->OnDropFiles({write("picture.png", "not a style")});
+    form->OnDropFiles({write("picture.txt", "not a style")});
     EXPECT_EQ(form->StyleBook1->Style(), root);
     EXPECT_TRUE(dialogs->errors().isEmpty());
 }

@@ -80,10 +80,13 @@ inline QByteArray fileBytes(const QString& path)
 
 class WindowFixture : public ::testing::Test {
 protected:
-    WindowFixture()
+    WindowFixture() { makeForm(u'.'); }
+
+    // A new window reading numbers with that decimal separator.
+    void makeForm(QChar decimalSeparator)
     {
         TMainFormEnvironment environment;
-        environment.FormatSettings = TFormatSettings{u'.'};
+        environment.FormatSettings = TFormatSettings{decimalSeparator};
         environment.ExecutablePath = dir.filePath(QStringLiteral("tintlathe"));
         environment.FontFamilies = [](const std::function<int(const QString&)>& callback) {
             for (const char* name : {"Arial", "Courier"})

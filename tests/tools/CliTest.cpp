@@ -1,9 +1,14 @@
+#include "framework/graphics/MultiResBitmap.h"
 #include "framework/style/BinaryObjectStream.h"
+#include "framework/style/StyleBook.h"
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -87,7 +92,8 @@ TEST_F(Cli, HelpDescribesEveryCommand)
 {
     const Result r = runCli({QStringLiteral("--help")});
     EXPECT_EQ(r.exitCode, 0);
-    for (const char* text : {"convert IN OUT [--format text|indexed|binary]", "catalogue IN", "export NAME OUT"})
+    for (const char* text : {"convert IN OUT [--format text|indexed|binary]", "catalogue IN", "export NAME OUT",
+                             "images STYLE DIR", "image-import STYLE ENTRY FILE OUT"})
         EXPECT_TRUE(r.out.contains(QLatin1String(text))) << text;
     EXPECT_TRUE(r.err.isEmpty());
 }
@@ -175,6 +181,36 @@ TEST_F(Cli, ExportWritesABuiltInStyle)
     EXPECT_EQ(runCli({QStringLiteral("catalogue"), path(QStringLiteral("i.fsf"))}).out.count(u'\n'), 12);
 }
 
+TEST_F(Cli, BadArgumentsShowTheUsageAndExitWithTwo)
+{
+    const QString good = write(QStringLiteral("good.style"), kStyle);
+    struct Case {
+        const char* name;
+        QStringList args;
+        QString message;
+    } cases[] = {
+        {"no command", {}, QStringLiteral("no command given")},
+        {"unknown command", {QStringLiteral("frobnicate")}, QStringLiteral("unknown command \"frobnicate\"")},
+        {"missing argument", {QStringLiteral("convert"), good}, QStringLiteral("convert needs IN OUT")},
+        {"unknown format", {QStringLiteral("convert"), good, path(QStringLiteral("x")), QStringLiteral("--format"), QStringLiteral("xml")},
+         QStringLiteral("unknown format \"xml\"")},
+        {"unknown option", {QStringLiteral("catalogue"), good, QStringLiteral("--verbose")}, QStringLiteral("unknown option \"--verbose\"")},
+        {"images without DIR", {QStringLiteral("images"), good}, QStringLiteral("images needs STYLE DIR")},
+        {"images with a format", {QStringLiteral("images"), good, path(QStringLiteral("d")), QStringLiteral("--format=text")},
+         QStringLiteral("images takes no --format")},
+        {"image-import without OUT", {QStringLiteral("image-import"), good, QStringLiteral("second.png=1"), good},
+         QStringLiteral("image-import needs STYLE ENTRY FILE OUT")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Result r = runCli(c.args);
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_TRUE(r.out.isEmpty());
+        EXPECT_TRUE(r.err.startsWith(QStringLiteral("tintlathe-cli: ") + c.message)) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(QLatin1String("Usage:\n"))) << r.err.toStdString();
+    }
+}
+
 TEST_F(Cli, ErrorsNameTheFileAndReasonAndExitWithOne)
 {
     const QString good = write(QStringLiteral("good.style"), kStyle);
@@ -187,12 +223,6 @@ TEST_F(Cli, ErrorsNameTheFileAndReasonAndExitWithOne)
         QStringList args;
         QString message;
     } cases[] = {
-        {"no command", {}, QStringLiteral("no command given")},
-        {"unknown command", {QStringLiteral("frobnicate")}, QStringLiteral("unknown command \"frobnicate\"")},
-        {"missing argument", {QStringLiteral("convert"), good}, QStringLiteral("convert needs IN OUT")},
-        {"unknown format", {QStringLiteral("convert"), good, path(QStringLiteral("x")), QStringLiteral("--format"), QStringLiteral("xml")},
-         QStringLiteral("unknown format \"xml\"")},
-        {"unknown option", {QStringLiteral("catalogue"), good, QStringLiteral("--verbose")}, QStringLiteral("unknown option \"--verbose\"")},
         {"missing input", {QStringLiteral("catalogue"), path(QStringLiteral("nope.style"))},
          QStringLiteral("Cannot open file \"%1\"").arg(path(QStringLiteral("nope.style")))},
         {"damaged input", {QStringLiteral("convert"), damaged, path(QStringLiteral("x.style"))},
@@ -226,4 +256,110 @@ TEST_F(Cli, FailedWritesLeaveTheTargetUntouched)
                       QStringLiteral("--format=binary")}).exitCode, 1);
     EXPECT_EQ(read(QStringLiteral("target.style")), previous);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 3);
+}
+
+namespace {
+
+// Every item's stored pixels, image by image, for comparing two styles.
+std::vector<QImage> itemPixels(const QString& styleFile)
+{
+    fmx::TStyleBook book;
+    book.LoadFromFile(styleFile);
+    std::vector<QImage> pixels;
+    for (const auto& child : book.Style()->children()) {
+        if (!fmx::IsImageObject(*child))
+            continue;
+        const fmx::TCustomMultiResBitmap& bitmaps = fmx::MultiResBitmapOf(*child);
+        for (int i = 0; i < bitmaps.Count(); ++i)
+            pixels.push_back(bitmaps.Items(i).Bitmap().image());
+    }
+    return pixels;
+}
+
+}  // namespace
+
+TEST_F(Cli, ImagesAndImageImportOfTheUnchangedFilesGiveBackTheSamePixels)
+{
+    const QString original = path(QStringLiteral("w.style"));
+    ASSERT_EQ(runCli({QStringLiteral("export"), QStringLiteral("win10style"), original}).exitCode, 0);
+    const QStringList catalogue = runCli({QStringLiteral("catalogue"), original}).out.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(catalogue.size(), 6);
+
+    const Result images = runCli({QStringLiteral("images"), original, path(QStringLiteral("out"))});
+    ASSERT_EQ(images.exitCode, 0) << images.err.toStdString();
+    QStringList expected;
+    for (const QString& entry : catalogue) {
+        const QString name = entry.section(u'=', 0, 0);
+        const QString scale = entry.section(u'=', 1);
+        expected << path(QStringLiteral("out/") + name.left(name.lastIndexOf(u'.')) + u'_' + scale + QStringLiteral(".png"));
+    }
+    EXPECT_EQ(images.out.split(u'\n', Qt::SkipEmptyParts), expected);
+
+    QString current = original;
+    for (qsizetype i = 0; i < catalogue.size(); ++i) {
+        const QString next = path(QStringLiteral("step%1.fsf").arg(i));
+        const Result r = runCli({QStringLiteral("image-import"), current, catalogue[i], expected[i], next});
+        ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+        current = next;
+    }
+    const std::vector<QImage> before = itemPixels(original);
+    const std::vector<QImage> after = itemPixels(current);
+    ASSERT_EQ(after.size(), before.size());
+    for (size_t i = 0; i < before.size(); ++i)
+        EXPECT_TRUE(after[i] == before[i]) << i;
+    // The written files hold the items' pixels themselves.
+    EXPECT_TRUE(QImage(expected[0]).convertToFormat(QImage::Format_ARGB32_Premultiplied) == before[0]);
+}
+
+TEST_F(Cli, ImagesNamesFilesAsSaveImageDoesAndRefusesUnsafeOrUnknownNames)
+{
+    QImage image(3, 2, QImage::Format_ARGB32);
+    image.fill(qRgba(10, 200, 30, 128));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    const auto styleWith = [&png](const QString& name) {
+        return (QStringLiteral("object TStyleContainer\r\n"
+                               "  object TImage\r\n    StyleName = '%1'\r\n    MultiResBitmap = <\r\n"
+                               "      item\r\n        Scale = 1.5\r\n        PNG = {%2}\r\n      end>\r\n  end\r\n"
+                               "  object TImage\r\n    StyleName = 'empty.png'\r\n    MultiResBitmap = <\r\n"
+                               "      item\r\n      end>\r\n  end\r\n"
+                               "end\r\n")
+                    .arg(name, QString::fromLatin1(png.toHex().toUpper())))
+            .toUtf8();
+    };
+    const QString style = write(QStringLiteral("s.style"), styleWith(QStringLiteral("icons.png.bak")));
+    const struct {
+        const char* locale;
+        const char* file;
+    } locales[] = {{"C.UTF-8", "icons.png_1.5.bak.png"}, {"de_DE.UTF-8", "icons.png_1,5.bak.png"}};
+    for (const auto& l : locales) {
+        SCOPED_TRACE(l.locale);
+        const QString folder = path(QString::fromLatin1(l.locale));
+        const Result r = runCli({QStringLiteral("images"), style, folder}, QString::fromLatin1(l.locale));
+        ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+        EXPECT_EQ(r.out, folder + u'/' + QString::fromLatin1(l.file) + u'\n');
+        EXPECT_TRUE(r.err.contains(QLatin1String("empty.png=1 holds no pixels"))) << r.err.toStdString();
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList(QString::fromLatin1(l.file)));
+    }
+
+    // A style name is no path: nothing is written outside the folder, or at all.
+    const QString evil = write(QStringLiteral("evil.style"), styleWith(QStringLiteral("../evil.png")));
+    const Result unsafe = runCli({QStringLiteral("images"), evil, path(QStringLiteral("inside"))});
+    EXPECT_EQ(unsafe.exitCode, 1);
+    EXPECT_TRUE(unsafe.err.contains(QLatin1String("outside the folder"))) << unsafe.err.toStdString();
+    EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("*.png")}), QStringList());
+
+    const QString out = path(QStringLiteral("out.style"));
+    const QString picture = write(QStringLiteral("p.png"), png);
+    const Result unknown = runCli({QStringLiteral("image-import"), style, QStringLiteral("icons.png.bak=2"), picture, out});
+    EXPECT_EQ(unknown.exitCode, 1);
+    EXPECT_TRUE(unknown.err.contains(QStringLiteral("has no entry \"icons.png.bak=2\"; \"tintlathe-cli catalogue %1\" lists them").arg(style)))
+        << unknown.err.toStdString();
+    const QString notImage = write(QStringLiteral("p.xyz"), png);
+    const Result badFile = runCli({QStringLiteral("image-import"), style, QStringLiteral("icons.png.bak=1.5"), notImage, out});
+    EXPECT_EQ(badFile.exitCode, 1);
+    EXPECT_TRUE(badFile.err.contains(QStringLiteral("Loading bitmap failed (%1).").arg(notImage))) << badFile.err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(out));
 }

@@ -1,16 +1,20 @@
-// tintlathe-cli: converts styles between encodings, prints image catalogues
-// and exports the built-in platform styles, for people who process many styles.
+// tintlathe-cli: converts styles between encodings, prints image catalogues,
+// exports the built-in platform styles and exchanges a style's images with
+// image files, for people who process many styles.
 
 #include "framework/core/FormatSettings.h"
 #include "framework/core/Exception.h"
 #include "framework/style/StyleBook.h"
 #include "framework/style/StyleManager.h"
 #include "services/ImageCatalogue.h"
+#include "services/ImageFiles.h"
 #include "services/StyleFile.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QSaveFile>
+#include <QSet>
 #include <QStringList>
 
 #include <cstdio>
@@ -31,17 +35,25 @@ const char* const kUsage =
     "      in the window's order, scales in the regional settings of the environment.\n"
     "  tintlathe-cli export NAME OUT [--format text|indexed|binary]\n"
     "      Writes the built-in platform style NAME to OUT (encoding as for convert).\n"
+    "  tintlathe-cli images STYLE DIR\n"
+    "      Writes the bitmap of every catalogue entry of STYLE to DIR as PNG, under\n"
+    "      the name the window's Save Image proposes (\".png\" added when it does not\n"
+    "      end so), and prints one line per file written.\n"
+    "  tintlathe-cli image-import STYLE ENTRY FILE OUT [--format text|indexed|binary]\n"
+    "      Puts the image FILE into the catalogue entry ENTRY (\"style name=scale\", as\n"
+    "      catalogue prints it) of STYLE and writes the style to OUT (as for convert).\n"
     "  tintlathe-cli --help\n"
     "      Shows this text.\n"
     "\n"
     "OUT is written to a temporary file beside it and renamed only when complete.\n"
-    "Errors go to standard error; the exit status is then 1.\n";
+    "Errors go to standard error; the exit status is then 1, or 2 for a command\n"
+    "line that does not say what to do.\n";
 
 // A failure the user can act on; main prints it and exits with 1.
 struct CliError {
     QString message;
 };
-// A command line that does not say what to do; main adds a pointer to --help.
+// A command line that does not say what to do; main adds the usage text.
 struct UsageError : CliError {};
 
 void print(FILE* stream, const QString& text)
@@ -156,6 +168,84 @@ void exportStyle(const Arguments& args)
     save(*style, args.positional[1], formatFor(args.positional[1], args.format));
 }
 
+// The entry as the window's selection reads it: the name before the first
+// "=", the scale after it (1 when that does not parse).
+float entryScale(const CatalogueEntry& entry, const fmx::TFormatSettings& settings)
+{
+    const QString scaleText = entry.text.mid(entry.text.indexOf(u'=') + 1);
+    return float(fmx::TryStrToFloat(scaleText, settings).value_or(1));
+}
+
+QString entryName(const CatalogueEntry& entry)
+{
+    return entry.text.left(entry.text.indexOf(u'='));
+}
+
+struct ImageFile {
+    QString path;
+    const fmx::TBitmap* bitmap;
+};
+
+// Every entry's file under dir, all named and decoded before any is written,
+// so a bad name or damaged bitmap writes nothing.
+std::vector<ImageFile> imageFiles(fmx::StyleObject* root, const QDir& dir)
+{
+    const fmx::TFormatSettings settings = fmx::TFormatSettings::fromSystem();
+    std::vector<ImageFile> files;
+    QSet<QString> taken;
+    for (const CatalogueEntry& entry : BuildImageCatalogue(root, settings)) {
+        const float scale = entryScale(entry, settings);
+        fmx::TCustomBitmapItem* item = fmx::MultiResBitmapOf(*entry.image).ItemByScale(scale, false, false);
+        if (!item) {
+            print(stderr, QStringLiteral("tintlathe-cli: %1 holds no pixels; no file written\n").arg(entry.text));
+            continue;
+        }
+        QString name = ProposedImageFileName(entryName(entry), scale, settings);
+        if (!name.endsWith(QLatin1String(".png"), Qt::CaseInsensitive))
+            name += QLatin1String(".png");
+        // A style name is data: it must not lead out of DIR.
+        if (name.contains(u'/') || name.contains(u'\\'))
+            throw CliError{QStringLiteral("images: the entry \"%1\" would name a file outside the folder").arg(entry.text)};
+        if (taken.contains(name.toLower()))
+            throw CliError{QStringLiteral("images: two entries would write \"%1\"").arg(name)};
+        taken.insert(name.toLower());
+        files.push_back({dir.filePath(name), &item->Bitmap()});
+    }
+    return files;
+}
+
+void exportImages(const Arguments& args)
+{
+    expectPositional(args, {QStringLiteral("STYLE"), QStringLiteral("DIR")}, false);
+    const auto book = load(args.positional[0]);
+    const QDir dir(args.positional[1]);
+    if (!dir.mkpath(QStringLiteral(".")))
+        throw CliError{QStringLiteral("%1: cannot create the folder").arg(args.positional[1])};
+    for (const ImageFile& file : imageFiles(book->Style(), dir)) {
+        file.bitmap->SaveToFile(file.path);
+        print(stdout, file.path + u'\n');
+    }
+}
+
+void importImage(const Arguments& args)
+{
+    expectPositional(args, {QStringLiteral("STYLE"), QStringLiteral("ENTRY"), QStringLiteral("FILE"), QStringLiteral("OUT")},
+                     true);
+    const QString& styleFile = args.positional[0];
+    const QString& wanted = args.positional[1];
+    const auto book = load(styleFile);
+    const fmx::TFormatSettings settings = fmx::TFormatSettings::fromSystem();
+    for (const CatalogueEntry& entry : BuildImageCatalogue(book->Style(), settings)) {
+        if (entry.text != wanted)
+            continue;
+        LoadImageFileInto(*entry.image, entryScale(entry, settings), args.positional[2]);
+        save(*book->Style(), args.positional[3], formatFor(args.positional[3], args.format));
+        return;
+    }
+    throw CliError{QStringLiteral("image-import: %1 has no entry \"%2\"; \"tintlathe-cli catalogue %1\" lists them")
+                       .arg(styleFile, wanted)};
+}
+
 int run(const QStringList& argv)
 {
     if (argv.contains(QLatin1String("--help")) || argv.contains(QLatin1String("-h"))) {
@@ -169,6 +259,10 @@ int run(const QStringList& argv)
         catalogue(args);
     else if (args.command == QLatin1String("export"))
         exportStyle(args);
+    else if (args.command == QLatin1String("images"))
+        exportImages(args);
+    else if (args.command == QLatin1String("image-import"))
+        importImage(args);
     else
         throw UsageError{QStringLiteral("unknown command \"%1\"").arg(args.command)};
     return 0;
@@ -184,7 +278,8 @@ int main(int argc, char** argv)
     try {
         return run(args);
     } catch (const UsageError& e) {
-        print(stderr, QStringLiteral("tintlathe-cli: %1\nTry \"tintlathe-cli --help\".\n").arg(e.message));
+        print(stderr, QStringLiteral("tintlathe-cli: %1\n\n%2").arg(e.message, QString::fromLatin1(kUsage)));
+        return 2;
     } catch (const CliError& e) {
         print(stderr, QStringLiteral("tintlathe-cli: %1\n").arg(e.message));
     } catch (const fmx::Exception& e) {
