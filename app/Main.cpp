@@ -109,8 +109,7 @@ void TMainForm::UpdateControlStates()
     ReplaceColorRectangle->SetEnabled(ColorReplaceRB->IsChecked());
     FontCB->SetEnabled(FontPropertyChk->IsChecked());
     // Not built yet: they must not look usable.
-    for (TControl* control : std::initializer_list<TControl*>{ApplyButton, ApplyAllButton, LoadImageButton,
-                                                              SaveImageButton})
+    for (TControl* control : std::initializer_list<TControl*>{LoadImageButton, SaveImageButton})
         control->SetEnabled(false);
 }
 

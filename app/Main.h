@@ -161,6 +161,10 @@ public:
     void ImageScrollBoxViewportPositionChange(fmx::TObject* Sender, const QPointF& OldViewportPosition,
                                               const QPointF& NewViewportPosition, bool ContentSizeChanged);
 
+    // Carrying the preview into the style.
+    void ApplyButtonClick(fmx::TObject* Sender);
+    void ApplyAllButtonClick(fmx::TObject* Sender);
+
     // Keeping the offset and colour controls in step.
     void REditChangeTracking(fmx::TObject* Sender);
     void ColorPanel1Change(fmx::TObject* Sender);
@@ -183,6 +187,11 @@ private:
     void ShowOffsets();
     // Reads a "#AARRGGBB" text of the edit box into the colour box.
     void SyncColorEdit(fmx::TEdit* Edit, fmx::TComboColorBox* Box);
+
+    // The preview into the style's bitmap item of the selected entry.
+    void ApplyCurrentImage();
+    // Apply All's walk over the style's objects: colours and fonts.
+    void ApplyStyleProperties();
 
     void CreateControls();
     void CreateToolBar();

@@ -4,6 +4,7 @@
 // object directly below the root whose style name contains ".png". The window's
 // list and the command-line tool both build it here, so they always agree.
 
+#include "framework/graphics/MultiResBitmap.h"
 #include "framework/platform/FormatSettings.h"
 #include "framework/style/StyleTree.h"
 
@@ -20,3 +21,11 @@ struct CatalogueEntry {
 // single-precision scale widened exactly and written with FloatToStr.
 // A null root gives an empty catalogue.
 std::vector<CatalogueEntry> BuildImageCatalogue(fmx::StyleObject* root, const fmx::TFormatSettings& settings);
+
+// The bitmap item an entry shows and applies to: for its scale the nearest
+// non-empty item of the image. None when every item is empty.
+fmx::TCustomBitmapItem* CatalogueBitmapItem(fmx::StyleObject& image, float scale);
+
+// The scale an entry's text names: what follows its first "=", read with the
+// settings it was written with; 1 when that is no number.
+float CatalogueEntryScale(const QString& entryText, const fmx::TFormatSettings& settings);

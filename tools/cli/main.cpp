@@ -1,11 +1,14 @@
-// tintlathe-cli: converts styles between encodings, prints image catalogues
-// and exports the built-in platform styles, for people who process many styles.
+// tintlathe-cli: converts styles between encodings, prints image catalogues,
+// exports the built-in platform styles and recolours styles, for people who
+// process many styles.
 
 #include "framework/platform/FormatSettings.h"
 #include "framework/style/Exception.h"
 #include "framework/style/StyleBook.h"
 #include "framework/style/StyleManager.h"
+#include "framework/graphics/AlphaColor.h"
 #include "services/ImageCatalogue.h"
+#include "services/RecolourStyle.h"
 #include "services/StyleFile.h"
 
 #include <QCoreApplication>
@@ -13,6 +16,7 @@
 #include <QSaveFile>
 #include <QStringList>
 
+#include <cmath>
 #include <cstdio>
 #include <optional>
 
@@ -31,11 +35,20 @@ const char* const kUsage =
     "      in the window's order, scales in the regional settings of the environment.\n"
     "  tintlathe-cli export NAME OUT [--format text|indexed|binary]\n"
     "      Writes the built-in platform style NAME to OUT (encoding as for convert).\n"
+    "  tintlathe-cli recolour IN OUT (--adjust R,G,B | --replace FIND:WITH)\n"
+    "                [--no-color-properties] [--font FAMILY]\n"
+    "      Recolours IN as the window's Apply All does and saves it to OUT (encoding\n"
+    "      by OUT's extension). --adjust mixes the offsets (each -127 to 128) into\n"
+    "      every catalogue bitmap and every colour property (not with\n"
+    "      --no-color-properties); --font gives every font that family. --replace\n"
+    "      swaps one exact colour for another in the bitmaps only; colours are\n"
+    "      #AARRGGBB or #RRGGBB.\n"
     "  tintlathe-cli --help\n"
     "      Shows this text.\n"
     "\n"
     "OUT is written to a temporary file beside it and renamed only when complete.\n"
-    "Errors go to standard error; the exit status is then 1.\n";
+    "Errors go to standard error; the exit status is then 2 for a command line\n"
+    "that does not say what to do, 1 for anything else.\n";
 
 // A failure the user can act on; main prints it and exits with 1.
 struct CliError {
@@ -156,10 +169,118 @@ void exportStyle(const Arguments& args)
     save(*style, args.positional[1], formatFor(args.positional[1], args.format));
 }
 
+// "--name value" or "--name=value" at args[i] (i then points at the value);
+// empty when args[i] is another argument.
+std::optional<QString> optionValue(const QString& name, const QStringList& args, qsizetype& i)
+{
+    const QString& arg = args[i];
+    if (arg == name) {
+        if (i + 1 == args.size())
+            throw UsageError{QStringLiteral("%1 needs a value").arg(name)};
+        return args[++i];
+    }
+    if (arg.startsWith(name + u'='))
+        return arg.mid(name.size() + 1);
+    return std::nullopt;
+}
+
+TColorAdjustment parseOffsets(const QString& text)
+{
+    const QStringList parts = text.split(u',');
+    float offsets[3] = {};
+    bool valid = parts.size() == 3;
+    for (qsizetype i = 0; valid && i < 3; ++i) {
+        offsets[i] = parts[i].trimmed().toFloat(&valid);
+        valid = valid && std::isfinite(offsets[i]) && offsets[i] >= -127.0f && offsets[i] <= 128.0f;
+    }
+    if (!valid)
+        throw UsageError{QStringLiteral("--adjust needs three offsets R,G,B from -127 to 128, not \"%1\"").arg(text)};
+    return {offsets[0], offsets[1], offsets[2]};
+}
+
+// The window's colour text "#AARRGGBB", or "#RRGGBB" for an opaque colour.
+std::optional<fmx::TAlphaColor> parseColor(const QString& text)
+{
+    if (text.size() == 7 && text.startsWith(u'#'))
+        return fmx::colorFromHexText(QStringLiteral("#FF") + text.mid(1));
+    return text.startsWith(u'#') ? fmx::colorFromHexText(text) : std::nullopt;
+}
+
+TColorReplacement parseReplacement(const QString& text)
+{
+    const QStringList parts = text.split(u':');
+    const std::optional<fmx::TAlphaColor> find = parts.size() == 2 ? parseColor(parts[0]) : std::nullopt;
+    const std::optional<fmx::TAlphaColor> with = parts.size() == 2 ? parseColor(parts[1]) : std::nullopt;
+    if (!find || !with)
+        throw UsageError{
+            QStringLiteral("--replace needs FIND:WITH, each #AARRGGBB or #RRGGBB, not \"%1\"").arg(text)};
+    return {*find, *with};
+}
+
+struct RecolourArguments {
+    QStringList positional;
+    TStyleRecolour recolour;
+};
+
+RecolourArguments parseRecolour(const QStringList& args)
+{
+    RecolourArguments parsed;
+    bool bitmapsGiven = false, propertyOptionGiven = false;
+    const auto setBitmaps = [&](auto edit) {
+        if (bitmapsGiven)
+            throw UsageError{QStringLiteral("recolour takes one of --adjust and --replace, once")};
+        bitmapsGiven = true;
+        parsed.recolour.bitmaps = edit;
+    };
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        if (const auto offsets = optionValue(QStringLiteral("--adjust"), args, i)) {
+            setBitmaps(parseOffsets(*offsets));
+        } else if (const auto replacement = optionValue(QStringLiteral("--replace"), args, i)) {
+            setBitmaps(parseReplacement(*replacement));
+        } else if (const auto family = optionValue(QStringLiteral("--font"), args, i)) {
+            if (family->trimmed().isEmpty())
+                throw UsageError{QStringLiteral("--font needs a family name")};
+            parsed.recolour.fontFamily = *family;
+            propertyOptionGiven = true;
+        } else if (args[i] == QLatin1String("--no-color-properties")) {
+            parsed.recolour.adjustColors = false;
+            propertyOptionGiven = true;
+        } else if (args[i].startsWith(u'-') && args[i].size() > 1) {
+            throw UsageError{QStringLiteral("unknown option \"%1\"").arg(args[i])};
+        } else {
+            parsed.positional << args[i];
+        }
+    }
+    if (parsed.positional.size() != 2)
+        throw UsageError{QStringLiteral("recolour needs IN OUT")};
+    if (!bitmapsGiven)
+        throw UsageError{QStringLiteral("recolour needs --adjust or --replace")};
+    if (propertyOptionGiven && std::holds_alternative<TColorReplacement>(parsed.recolour.bitmaps))
+        throw UsageError{QStringLiteral("--no-color-properties and --font go with --adjust only")};
+    return parsed;
+}
+
+// Opened and saved as the window does, so the result equals Apply All then Save.
+void recolour(const QStringList& args)
+{
+    const RecolourArguments parsed = parseRecolour(args);
+    const QString& in = parsed.positional[0];
+    if (QFile file(in); file.exists() && file.size() == 0)
+        throw CliError{QStringLiteral("%1: the file is empty, no style to read").arg(in)};
+    fmx::TStyleBook book;
+    LoadStyleFileInto(book, in);
+    RecolourStyle(*book.Style(), parsed.recolour);
+    SaveStyleFile(*book.Style(), parsed.positional[1]);
+}
+
 int run(const QStringList& argv)
 {
     if (argv.contains(QLatin1String("--help")) || argv.contains(QLatin1String("-h"))) {
         print(stdout, QString::fromLatin1(kUsage));
+        return 0;
+    }
+    if (!argv.isEmpty() && argv.first() == QLatin1String("recolour")) {
+        recolour(argv.mid(1));
         return 0;
     }
     const Arguments args = parse(argv);
@@ -185,6 +306,7 @@ int main(int argc, char** argv)
         return run(args);
     } catch (const UsageError& e) {
         print(stderr, QStringLiteral("tintlathe-cli: %1\nTry \"tintlathe-cli --help\".\n").arg(e.message));
+        return 2;
     } catch (const CliError& e) {
         print(stderr, QStringLiteral("tintlathe-cli: %1\n").arg(e.message));
     } catch (const fmx::Exception& e) {
