@@ -87,7 +87,8 @@ TEST_F(Cli, HelpDescribesEveryCommand)
 {
     const Result r = runCli({QStringLiteral("--help")});
     EXPECT_EQ(r.exitCode, 0);
-    for (const char* text : {"convert IN OUT [--format text|indexed|binary]", "catalogue IN", "export NAME OUT"})
+    for (const char* text : {"convert IN OUT [--format text|indexed|binary]", "catalogue IN", "export NAME OUT",
+                             "recolour IN OUT (--adjust R,G,B | --replace FIND:WITH)"})
         EXPECT_TRUE(r.out.contains(QLatin1String(text))) << text;
     EXPECT_TRUE(r.err.isEmpty());
 }
@@ -175,24 +176,79 @@ TEST_F(Cli, ExportWritesABuiltInStyle)
     EXPECT_EQ(runCli({QStringLiteral("catalogue"), path(QStringLiteral("i.fsf"))}).out.count(u'\n'), 12);
 }
 
-TEST_F(Cli, ErrorsNameTheFileAndReasonAndExitWithOne)
+TEST_F(Cli, RecolourAdjustsColoursAndReplacesInBitmapsOnly)
+{
+    const QString in = write(QStringLiteral("in.style"), "object TStyleContainer\r\n"
+                                                          "  object TText\r\n"
+                                                          "    Color = claGray\r\n"
+                                                          "    Font.Family = 'Arial'\r\n"
+                                                          "  end\r\n"
+                                                          "end\r\n");
+    struct Case {
+        const char* name;
+        QStringList options;
+        QByteArray expected;
+    } cases[] = {
+        {"adjust", {"--adjust", "20,0,0"}, "    Color = xFF947676\r\n    Font.Family = 'Arial'\r\n"},
+        {"adjust with a font, offsets spaced", {"--font", "DejaVu Sans", "--adjust=20, 0, 0"},
+         "    Color = xFF947676\r\n    Font.Family = 'DejaVu Sans'\r\n"},
+        {"adjust, no colour properties", {"--adjust=20,0,0", "--no-color-properties"},
+         "    Color = claGray\r\n    Font.Family = 'Arial'\r\n"},
+        {"replace", {"--replace=#FF808080:#00ff00"}, "    Color = claGray\r\n    Font.Family = 'Arial'\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Result r = runCli(QStringList{QStringLiteral("recolour"), in, path(QStringLiteral("out.style"))} + c.options);
+        ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+        EXPECT_TRUE(r.out.isEmpty());
+        EXPECT_EQ(read(QStringLiteral("out.style")),
+                  "object TStyleContainer\r\n  object TText\r\n" + c.expected + "  end\r\nend\r\n");
+    }
+}
+
+TEST_F(Cli, ErrorsNameTheFileAndReasonAndExitWithTwoForUsageOtherwiseOne)
 {
     const QString good = write(QStringLiteral("good.style"), kStyle);
     const QString damaged = write(QStringLiteral("damaged.fsf"), QByteArray("FMX_STYLE 2.5") + QByteArray::fromHex("01060161040000004000"));
     const QString empty = write(QStringLiteral("empty.style"), QByteArray());
     const QString unwritable = write(QStringLiteral("long.style"), "object T" + QByteArray(300, 'x') + "\r\nend\r\n");
     const QString missingDir = path(QStringLiteral("no/such/dir/out.style"));
+    const QString out = path(QStringLiteral("out.style"));
+    const auto recolour = [&](QStringList options) { return QStringList{QStringLiteral("recolour"), good, out} + options; };
     struct Case {
         const char* name;
         QStringList args;
         QString message;
+        int exitCode = 1;
     } cases[] = {
-        {"no command", {}, QStringLiteral("no command given")},
-        {"unknown command", {QStringLiteral("frobnicate")}, QStringLiteral("unknown command \"frobnicate\"")},
-        {"missing argument", {QStringLiteral("convert"), good}, QStringLiteral("convert needs IN OUT")},
+        {"no command", {}, QStringLiteral("no command given"), 2},
+        {"unknown command", {QStringLiteral("frobnicate")}, QStringLiteral("unknown command \"frobnicate\""), 2},
+        {"missing argument", {QStringLiteral("convert"), good}, QStringLiteral("convert needs IN OUT"), 2},
         {"unknown format", {QStringLiteral("convert"), good, path(QStringLiteral("x")), QStringLiteral("--format"), QStringLiteral("xml")},
-         QStringLiteral("unknown format \"xml\"")},
-        {"unknown option", {QStringLiteral("catalogue"), good, QStringLiteral("--verbose")}, QStringLiteral("unknown option \"--verbose\"")},
+         QStringLiteral("unknown format \"xml\""), 2},
+        {"unknown option", {QStringLiteral("catalogue"), good, QStringLiteral("--verbose")}, QStringLiteral("unknown option \"--verbose\""), 2},
+        {"recolour without an edit", recolour({}), QStringLiteral("recolour needs --adjust or --replace"), 2},
+        {"recolour with two edits", recolour({"--adjust=1,2,3", "--replace", "#FFFFFF:#000000"}),
+         QStringLiteral("one of --adjust and --replace"), 2},
+        {"two offsets", recolour({"--adjust", "20,0"}), QStringLiteral("--adjust needs three offsets"), 2},
+        {"offset out of range", recolour({"--adjust", "0,-128,0"}), QStringLiteral("from -127 to 128, not \"0,-128,0\""), 2},
+        {"offset no number", recolour({"--adjust=a,b,c"}), QStringLiteral("--adjust needs three offsets"), 2},
+        {"offsets missing", recolour({"--adjust"}), QStringLiteral("--adjust needs a value"), 2},
+        {"colour of five digits", recolour({"--replace", "#12345:#FFFFFF"}), QStringLiteral("--replace needs FIND:WITH"), 2},
+        {"colour by name", recolour({"--replace", "White:#FFFFFF"}), QStringLiteral("--replace needs FIND:WITH"), 2},
+        {"font with replace", recolour({"--replace", "#FFFFFF:#000000", "--font", "Arial"}),
+         QStringLiteral("go with --adjust only"), 2},
+        {"empty font", recolour({"--adjust=1,2,3", "--font="}), QStringLiteral("--font needs a family name"), 2},
+        {"recolour without OUT", {QStringLiteral("recolour"), good, QStringLiteral("--adjust=1,2,3")},
+         QStringLiteral("recolour needs IN OUT"), 2},
+        {"recolour missing input", {QStringLiteral("recolour"), path(QStringLiteral("nope.style")), out, QStringLiteral("--adjust=1,2,3")},
+         QStringLiteral("Cannot open file \"%1\"").arg(path(QStringLiteral("nope.style")))},
+        {"recolour empty input", {QStringLiteral("recolour"), empty, out, QStringLiteral("--adjust=1,2,3")},
+         empty + QStringLiteral(": the file is empty")},
+        {"recolour damaged input", {QStringLiteral("recolour"), damaged, out, QStringLiteral("--adjust=1,2,3")},
+         damaged + QStringLiteral(": byte 17")},
+        {"recolour output folder missing", {QStringLiteral("recolour"), good, missingDir, QStringLiteral("--adjust=1,2,3")},
+         QStringLiteral("Cannot create file \"%1\"").arg(missingDir)},
         {"missing input", {QStringLiteral("catalogue"), path(QStringLiteral("nope.style"))},
          QStringLiteral("Cannot open file \"%1\"").arg(path(QStringLiteral("nope.style")))},
         {"damaged input", {QStringLiteral("convert"), damaged, path(QStringLiteral("x.style"))},
@@ -207,7 +263,7 @@ TEST_F(Cli, ErrorsNameTheFileAndReasonAndExitWithOne)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const Result r = runCli(c.args);
-        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_EQ(r.exitCode, c.exitCode);
         EXPECT_TRUE(r.out.isEmpty());
         EXPECT_TRUE(r.err.startsWith(QStringLiteral("tintlathe-cli: "))) << r.err.toStdString();
         EXPECT_TRUE(r.err.contains(c.message)) << r.err.toStdString();
@@ -224,6 +280,8 @@ TEST_F(Cli, FailedWritesLeaveTheTargetUntouched)
     // The binary writer fails halfway through serialising: still nothing written.
     EXPECT_EQ(runCli({QStringLiteral("convert"), path(QStringLiteral("long.style")), path(QStringLiteral("target.style")),
                       QStringLiteral("--format=binary")}).exitCode, 1);
+    EXPECT_EQ(runCli({QStringLiteral("recolour"), path(QStringLiteral("damaged.style")), path(QStringLiteral("target.style")),
+                      QStringLiteral("--adjust=1,2,3")}).exitCode, 1);
     EXPECT_EQ(read(QStringLiteral("target.style")), previous);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 3);
 }
