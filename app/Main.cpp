@@ -108,9 +108,6 @@ void TMainForm::UpdateControlStates()
     ColorAdjRectangle->SetEnabled(ColorAdjRB->IsChecked());
     ReplaceColorRectangle->SetEnabled(ColorReplaceRB->IsChecked());
     FontCB->SetEnabled(FontPropertyChk->IsChecked());
-    // Not built yet: they must not look usable.
-    for (TControl* control : std::initializer_list<TControl*>{ApplyButton, ApplyAllButton})
-        control->SetEnabled(false);
 }
 
 void TMainForm::WWWLabelClick(TObject* /*Sender*/)

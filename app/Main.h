@@ -165,6 +165,10 @@ public:
     void LoadImageButtonClick(fmx::TObject* Sender);
     void SaveImageButtonClick(fmx::TObject* Sender);
 
+    // Carrying the preview into the style.
+    void ApplyButtonClick(fmx::TObject* Sender);
+    void ApplyAllButtonClick(fmx::TObject* Sender);
+
     // Keeping the offset and colour controls in step.
     void REditChangeTracking(fmx::TObject* Sender);
     void ColorPanel1Change(fmx::TObject* Sender);
@@ -187,6 +191,11 @@ private:
     void ShowOffsets();
     // Reads a "#AARRGGBB" text of the edit box into the colour box.
     void SyncColorEdit(fmx::TEdit* Edit, fmx::TComboColorBox* Box);
+
+    // The preview into the style's bitmap item of the selected entry.
+    void ApplyCurrentImage();
+    // Apply All's walk over the style's objects: colours and fonts.
+    void ApplyStyleProperties();
 
     void CreateControls();
     void CreateToolBar();

@@ -306,6 +306,8 @@ void TMainForm::ConnectEvents()
     ColorPanel1->OnChange = handler(&TMainForm::ColorPanel1Change);
     FindColorEdit->OnChangeTracking = handler(&TMainForm::FindColorEditChangeTracking);
     ReplaceColorEdit->OnChangeTracking = handler(&TMainForm::ReplaceColorEditChangeTracking);
+    ApplyButton->OnClick = handler(&TMainForm::ApplyButtonClick);
+    ApplyAllButton->OnClick = handler(&TMainForm::ApplyAllButtonClick);
 
     // What a desktop user expects on top: Ctrl+O, Ctrl+S and dropping a file.
     const auto shortcut = [this](QKeySequence::StandardKey key, void (TMainForm::*method)(TObject*), TButton* button) {

@@ -90,12 +90,11 @@ void TMainForm::ListBox1Change(TObject* Sender)
         return;
     state_.ForgetSelection();
     state_.NowImage = ListBox1->Items().ObjectAs<StyleObject*>(index);
-    state_.NowScale =
-        float(TryStrToFloat(ListBox1->Items().ValueFromIndex(index), environment_.FormatSettings).value_or(1));
+    state_.NowScale = CatalogueEntryScale(ListBox1->Items()[index], environment_.FormatSettings);
     state_.NowImageName = ListBox1->Items().Names(index);
     if (state_.NowImage) {
         // An image whose items are all empty has nothing to show.
-        if (TCustomBitmapItem* item = MultiResBitmapOf(*state_.NowImage).ItemByScale(state_.NowScale, false, false)) {
+        if (TCustomBitmapItem* item = CatalogueBitmapItem(*state_.NowImage, state_.NowScale)) {
             try {
                 state_.NowBitmap = &item->Bitmap();
             } catch (...) {

@@ -1,7 +1,7 @@
 #include "framework/controls/ImageControl.h"
 #include "services/AdjustColor.h"
 
-#include <QApplication>
+#include "BenchApplication.h"
 
 #include <benchmark/benchmark.h>
 
@@ -79,19 +79,6 @@ void BM_AdjustBitmapLookup(benchmark::State& state)
     SetPixelsProcessed(state);
 }
 BENCHMARK(BM_AdjustBitmapLookup)->Unit(benchmark::kMillisecond);
-
-// The preview control needs an application object; no display is used.
-QApplication& Application()
-{
-    static int argc = 1;
-    static char name[] = "tintlathe_bench";
-    static char* argv[] = {name, nullptr};
-    static QApplication* application = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        return new QApplication(argc, argv);
-    }();
-    return *application;
-}
 
 // What one move of an offset slider costs, as the window does it: a working
 // copy sharing the selected bitmap, adjusted (its write mapping copies the

@@ -25,3 +25,15 @@ std::vector<CatalogueEntry> BuildImageCatalogue(fmx::StyleObject* root, const fm
     }
     return entries;
 }
+
+float CatalogueEntryScale(const QString& entryText, const fmx::TFormatSettings& settings)
+{
+    const qsizetype separator = entryText.indexOf(u'=');
+    const QString value = separator < 0 ? QString() : entryText.mid(separator + 1);
+    return float(fmx::TryStrToFloat(value, settings).value_or(1));
+}
+
+fmx::TCustomBitmapItem* CatalogueBitmapItem(fmx::StyleObject& image, float scale)
+{
+    return fmx::MultiResBitmapOf(image).ItemByScale(scale, false, false);
+}

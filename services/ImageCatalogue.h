@@ -5,6 +5,7 @@
 // list and the command-line tool both build it here, so they always agree.
 
 #include "framework/core/FormatSettings.h"
+#include "framework/graphics/MultiResBitmap.h"
 #include "framework/style/StyleTree.h"
 
 #include <QString>
@@ -23,3 +24,11 @@ QString ScaleText(float scale, const fmx::TFormatSettings& settings);
 // Images in child order, items in collection order. A null root gives an
 // empty catalogue.
 std::vector<CatalogueEntry> BuildImageCatalogue(fmx::StyleObject* root, const fmx::TFormatSettings& settings);
+
+// The bitmap item an entry shows and applies to: for its scale the nearest
+// non-empty item of the image. None when every item is empty.
+fmx::TCustomBitmapItem* CatalogueBitmapItem(fmx::StyleObject& image, float scale);
+
+// The scale an entry's text names: what follows its first "=", read with the
+// settings it was written with; 1 when that is no number.
+float CatalogueEntryScale(const QString& entryText, const fmx::TFormatSettings& settings);

@@ -7,7 +7,7 @@
 // temporary file over the target.
 
 #include "framework/graphics/MultiResBitmap.h"
-#include "framework/platform/FormatSettings.h"
+#include "framework/core/FormatSettings.h"
 
 #include <QString>
 

@@ -520,6 +520,11 @@ void TForm::SetStyleBook(TStyleBook* styleBook)
     if (styleBook_ == styleBook)
         return;
     styleBook_ = styleBook;
+    UpdateStyleBook();
+}
+
+void TForm::UpdateStyleBook()
+{
     Raise(OnStyleBookChanged, this);
 }
 

@@ -213,6 +213,9 @@ public:
 
     TStyleBook* StyleBook() const { return styleBook_; }
     void SetStyleBook(TStyleBook* styleBook);
+    // Tells the window its style book's style may have changed, as an
+    // assignment does: raises OnStyleBookChanged.
+    void UpdateStyleBook();
 
     TNotifyEvent OnCreate;
     TNotifyEvent OnShow;

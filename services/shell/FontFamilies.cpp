@@ -1,13 +1,34 @@
 #include "FontFamilies.h"
 
 #include <QFontDatabase>
+#include <QSet>
+
+namespace {
+
+QString WithoutFoundry(const QString& family)
+{
+    const qsizetype tag = family.endsWith(u']') ? family.lastIndexOf(QLatin1String(" [")) : -1;
+    return tag > 0 ? family.left(tag) : family;
+}
+
+}  // namespace
+
+void EnumerateFontFamilies(const QStringList& qtFamilies, const std::function<int(const QString& faceName)>& callback)
+{
+    QSet<QString> seen;
+    for (const QString& family : qtFamilies) {
+        const QString name = WithoutFoundry(family);
+        if (seen.contains(name))
+            continue;
+        seen.insert(name);
+        if (callback(name) == 0)
+            return;
+    }
+}
 
 void EnumerateSystemFontFamilies(const std::function<int(const QString& faceName)>& callback)
 {
-    for (const QString& family : QFontDatabase::families()) {
-        if (callback(family) == 0)
-            return;
-    }
+    EnumerateFontFamilies(QFontDatabase::families(), callback);
 }
 
 int CollectFontFamily(const QString& faceName, fmx::TStringList& list)

@@ -11,6 +11,11 @@ using TFontFamilyEnumerator = std::function<void(const std::function<int(const Q
 // The system's font families, through Qt's font database (fontconfig here).
 void EnumerateSystemFontFamilies(const std::function<int(const QString& faceName)>& callback);
 
+// Qt's family names in Qt's order as a style can use them: Qt tells a family
+// offered by several foundries apart as "Nimbus Sans [urw]", and a style
+// names the family alone, so the tag goes and each family comes once.
+void EnumerateFontFamilies(const QStringList& qtFamilies, const std::function<int(const QString& faceName)>& callback);
+
 // Adds one enumerated face name unless it equals the list's last entry
 // (case-insensitive, in the user's locale), so a family reported several
 // times in a row is listed once. Always returns 1: enumerate to the end.

@@ -1,6 +1,6 @@
 #include "services/ImageFiles.h"
 
-#include "framework/style/Exception.h"
+#include "framework/core/Exception.h"
 #include "tests/graphics/TestImages.h"
 
 #include <QFile>

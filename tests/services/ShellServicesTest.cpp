@@ -73,10 +73,45 @@ TEST(FontFamilyList, SystemEnumerationHasNoAtNamesAndIsSorted)
     GetFontFamilyList(list);
     for (int i = 0; i < list.Count(); ++i) {
         EXPECT_FALSE(list[i].contains('@'));
+        EXPECT_FALSE(list[i].endsWith(']')) << list[i].toStdString();
+        if (i > 0) {
+            EXPECT_NE(list[i - 1], list[i]);
+        }
         if (i > 0) {
             EXPECT_LE(CompareTextLocale(list[i - 1], list[i]), 0);
         }
     }
+}
+
+TEST(FontFamilyList, FoundryTagsGoAndEachFamilyComesOnce)
+{
+    struct Case {
+        const char* name;
+        QStringList qtFamilies;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {"one family from three foundries, not in a row",
+         {"Nimbus Sans", "Nimbus Sans Narrow", "Nimbus Sans [UKWN]", "Nimbus Sans [urw]"},
+         {"Nimbus Sans", "Nimbus Sans Narrow"}},
+        {"a tagged family without an untagged one", {"C059 [urw]", "DejaVu Sans"}, {"C059", "DejaVu Sans"}},
+        {"brackets that are no foundry tag stay", {"Odd [Name", "[Bracketed]", "Name]"}, {"Odd [Name", "[Bracketed]", "Name]"}},
+    };
+    for (const Case& c : cases) {
+        QStringList handed;
+        EnumerateFontFamilies(c.qtFamilies, [&handed](const QString& name) {
+            handed << name;
+            return 1;
+        });
+        EXPECT_EQ(handed, c.expected) << c.name;
+    }
+
+    QStringList first;
+    EnumerateFontFamilies({"A [x]", "B", "C"}, [&first](const QString& name) {
+        first << name;
+        return 0;
+    });
+    EXPECT_EQ(first, QStringList{"A"}) << "a callback result of 0 stops";
 }
 
 struct OpenTest : ::testing::Test {

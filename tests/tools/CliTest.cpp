@@ -93,7 +93,8 @@ TEST_F(Cli, HelpDescribesEveryCommand)
     const Result r = runCli({QStringLiteral("--help")});
     EXPECT_EQ(r.exitCode, 0);
     for (const char* text : {"convert IN OUT [--format text|indexed|binary]", "catalogue IN", "export NAME OUT",
-                             "images STYLE DIR", "image-import STYLE ENTRY FILE OUT"})
+                             "images STYLE DIR", "image-import STYLE ENTRY FILE OUT",
+                             "recolour IN OUT (--adjust R,G,B | --replace FIND:WITH)"})
         EXPECT_TRUE(r.out.contains(QLatin1String(text))) << text;
     EXPECT_TRUE(r.err.isEmpty());
 }
@@ -184,6 +185,8 @@ TEST_F(Cli, ExportWritesABuiltInStyle)
 TEST_F(Cli, BadArgumentsShowTheUsageAndExitWithTwo)
 {
     const QString good = write(QStringLiteral("good.style"), kStyle);
+    const QString out = path(QStringLiteral("out.style"));
+    const auto recolour = [&](QStringList options) { return QStringList{QStringLiteral("recolour"), good, out} + options; };
     struct Case {
         const char* name;
         QStringList args;
@@ -200,14 +203,59 @@ TEST_F(Cli, BadArgumentsShowTheUsageAndExitWithTwo)
          QStringLiteral("images takes no --format")},
         {"image-import without OUT", {QStringLiteral("image-import"), good, QStringLiteral("second.png=1"), good},
          QStringLiteral("image-import needs STYLE ENTRY FILE OUT")},
+        {"recolour without an edit", recolour({}), QStringLiteral("recolour needs --adjust or --replace")},
+        {"recolour with two edits", recolour({"--adjust=1,2,3", "--replace", "#FFFFFF:#000000"}),
+         QStringLiteral("one of --adjust and --replace")},
+        {"two offsets", recolour({"--adjust", "20,0"}), QStringLiteral("--adjust needs three offsets")},
+        {"offset out of range", recolour({"--adjust", "0,-128,0"}), QStringLiteral("from -127 to 128, not \"0,-128,0\"")},
+        {"offset no number", recolour({"--adjust=a,b,c"}), QStringLiteral("--adjust needs three offsets")},
+        {"offsets missing", recolour({"--adjust"}), QStringLiteral("--adjust needs a value")},
+        {"colour of five digits", recolour({"--replace", "#12345:#FFFFFF"}), QStringLiteral("--replace needs FIND:WITH")},
+        {"colour by name", recolour({"--replace", "White:#FFFFFF"}), QStringLiteral("--replace needs FIND:WITH")},
+        {"font with replace", recolour({"--replace", "#FFFFFF:#000000", "--font", "Arial"}),
+         QStringLiteral("go with --adjust only")},
+        {"empty font", recolour({"--adjust=1,2,3", "--font="}), QStringLiteral("--font needs a family name")},
+        {"recolour without OUT", {QStringLiteral("recolour"), good, QStringLiteral("--adjust=1,2,3")},
+         QStringLiteral("recolour needs IN OUT")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const Result r = runCli(c.args);
         EXPECT_EQ(r.exitCode, 2);
         EXPECT_TRUE(r.out.isEmpty());
-        EXPECT_TRUE(r.err.startsWith(QStringLiteral("tintlathe-cli: ") + c.message)) << r.err.toStdString();
+        EXPECT_TRUE(r.err.startsWith(QStringLiteral("tintlathe-cli: "))) << r.err.toStdString();
+        EXPECT_TRUE(r.err.section(u'\n', 0, 0).contains(c.message)) << r.err.toStdString();
         EXPECT_TRUE(r.err.contains(QLatin1String("Usage:\n"))) << r.err.toStdString();
+    }
+}
+
+TEST_F(Cli, RecolourAdjustsColoursAndReplacesInBitmapsOnly)
+{
+    const QString in = write(QStringLiteral("in.style"), "object TStyleContainer\r\n"
+                                                          "  object TText\r\n"
+                                                          "    Color = claGray\r\n"
+                                                          "    Font.Family = 'Arial'\r\n"
+                                                          "  end\r\n"
+                                                          "end\r\n");
+    struct Case {
+        const char* name;
+        QStringList options;
+        QByteArray expected;
+    } cases[] = {
+        {"adjust", {"--adjust", "20,0,0"}, "    Color = xFF947676\r\n    Font.Family = 'Arial'\r\n"},
+        {"adjust with a font, offsets spaced", {"--font", "DejaVu Sans", "--adjust=20, 0, 0"},
+         "    Color = xFF947676\r\n    Font.Family = 'DejaVu Sans'\r\n"},
+        {"adjust, no colour properties", {"--adjust=20,0,0", "--no-color-properties"},
+         "    Color = claGray\r\n    Font.Family = 'Arial'\r\n"},
+        {"replace", {"--replace=#FF808080:#00ff00"}, "    Color = claGray\r\n    Font.Family = 'Arial'\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Result r = runCli(QStringList{QStringLiteral("recolour"), in, path(QStringLiteral("out.style"))} + c.options);
+        ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+        EXPECT_TRUE(r.out.isEmpty());
+        EXPECT_EQ(read(QStringLiteral("out.style")),
+                  "object TStyleContainer\r\n  object TText\r\n" + c.expected + "  end\r\nend\r\n");
     }
 }
 
@@ -218,11 +266,20 @@ TEST_F(Cli, ErrorsNameTheFileAndReasonAndExitWithOne)
     const QString empty = write(QStringLiteral("empty.style"), QByteArray());
     const QString unwritable = write(QStringLiteral("long.style"), "object T" + QByteArray(300, 'x') + "\r\nend\r\n");
     const QString missingDir = path(QStringLiteral("no/such/dir/out.style"));
+    const QString out = path(QStringLiteral("out.style"));
     struct Case {
         const char* name;
         QStringList args;
         QString message;
     } cases[] = {
+        {"recolour missing input", {QStringLiteral("recolour"), path(QStringLiteral("nope.style")), out, QStringLiteral("--adjust=1,2,3")},
+         QStringLiteral("Cannot open file \"%1\"").arg(path(QStringLiteral("nope.style")))},
+        {"recolour empty input", {QStringLiteral("recolour"), empty, out, QStringLiteral("--adjust=1,2,3")},
+         empty + QStringLiteral(": the file is empty")},
+        {"recolour damaged input", {QStringLiteral("recolour"), damaged, out, QStringLiteral("--adjust=1,2,3")},
+         damaged + QStringLiteral(": byte 17")},
+        {"recolour output folder missing", {QStringLiteral("recolour"), good, missingDir, QStringLiteral("--adjust=1,2,3")},
+         QStringLiteral("Cannot create file \"%1\"").arg(missingDir)},
         {"missing input", {QStringLiteral("catalogue"), path(QStringLiteral("nope.style"))},
          QStringLiteral("Cannot open file \"%1\"").arg(path(QStringLiteral("nope.style")))},
         {"damaged input", {QStringLiteral("convert"), damaged, path(QStringLiteral("x.style"))},
@@ -254,6 +311,8 @@ TEST_F(Cli, FailedWritesLeaveTheTargetUntouched)
     // The binary writer fails halfway through serialising: still nothing written.
     EXPECT_EQ(runCli({QStringLiteral("convert"), path(QStringLiteral("long.style")), path(QStringLiteral("target.style")),
                       QStringLiteral("--format=binary")}).exitCode, 1);
+    EXPECT_EQ(runCli({QStringLiteral("recolour"), path(QStringLiteral("damaged.style")), path(QStringLiteral("target.style")),
+                      QStringLiteral("--adjust=1,2,3")}).exitCode, 1);
     EXPECT_EQ(read(QStringLiteral("target.style")), previous);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 3);
 }

@@ -1,13 +1,15 @@
 // tintlathe-cli: converts styles between encodings, prints image catalogues,
-// exports the built-in platform styles and exchanges a style's images with
-// image files, for people who process many styles.
+// exports the built-in platform styles, recolours styles and exchanges a
+// style's images with image files, for people who process many styles.
 
 #include "framework/core/FormatSettings.h"
 #include "framework/core/Exception.h"
 #include "framework/style/StyleBook.h"
 #include "framework/style/StyleManager.h"
+#include "framework/graphics/AlphaColor.h"
 #include "services/ImageCatalogue.h"
 #include "services/ImageFiles.h"
+#include "services/RecolourStyle.h"
 #include "services/StyleFile.h"
 
 #include <QCoreApplication>
@@ -17,6 +19,7 @@
 #include <QSet>
 #include <QStringList>
 
+#include <cmath>
 #include <cstdio>
 #include <optional>
 
@@ -42,12 +45,20 @@ const char* const kUsage =
     "  tintlathe-cli image-import STYLE ENTRY FILE OUT [--format text|indexed|binary]\n"
     "      Puts the image FILE into the catalogue entry ENTRY (\"style name=scale\", as\n"
     "      catalogue prints it) of STYLE and writes the style to OUT (as for convert).\n"
+    "  tintlathe-cli recolour IN OUT (--adjust R,G,B | --replace FIND:WITH)\n"
+    "                [--no-color-properties] [--font FAMILY]\n"
+    "      Recolours IN as the window's Apply All does and saves it to OUT (encoding\n"
+    "      by OUT's extension). --adjust mixes the offsets (each -127 to 128) into\n"
+    "      every catalogue bitmap and every colour property (not with\n"
+    "      --no-color-properties); --font gives every font that family. --replace\n"
+    "      swaps one exact colour for another in the bitmaps only; colours are\n"
+    "      #AARRGGBB or #RRGGBB.\n"
     "  tintlathe-cli --help\n"
     "      Shows this text.\n"
     "\n"
     "OUT is written to a temporary file beside it and renamed only when complete.\n"
-    "Errors go to standard error; the exit status is then 1, or 2 for a command\n"
-    "line that does not say what to do.\n";
+    "Errors go to standard error; the exit status is then 2 for a command line\n"
+    "that does not say what to do, 1 for anything else.\n";
 
 // A failure the user can act on; main prints it and exits with 1.
 struct CliError {
@@ -168,14 +179,6 @@ void exportStyle(const Arguments& args)
     save(*style, args.positional[1], formatFor(args.positional[1], args.format));
 }
 
-// The entry as the window's selection reads it: the name before the first
-// "=", the scale after it (1 when that does not parse).
-float entryScale(const CatalogueEntry& entry, const fmx::TFormatSettings& settings)
-{
-    const QString scaleText = entry.text.mid(entry.text.indexOf(u'=') + 1);
-    return float(fmx::TryStrToFloat(scaleText, settings).value_or(1));
-}
-
 QString entryName(const CatalogueEntry& entry)
 {
     return entry.text.left(entry.text.indexOf(u'='));
@@ -194,8 +197,8 @@ std::vector<ImageFile> imageFiles(fmx::StyleObject* root, const QDir& dir)
     std::vector<ImageFile> files;
     QSet<QString> taken;
     for (const CatalogueEntry& entry : BuildImageCatalogue(root, settings)) {
-        const float scale = entryScale(entry, settings);
-        fmx::TCustomBitmapItem* item = fmx::MultiResBitmapOf(*entry.image).ItemByScale(scale, false, false);
+        const float scale = CatalogueEntryScale(entry.text, settings);
+        fmx::TCustomBitmapItem* item = CatalogueBitmapItem(*entry.image, scale);
         if (!item) {
             print(stderr, QStringLiteral("tintlathe-cli: %1 holds no pixels; no file written\n").arg(entry.text));
             continue;
@@ -238,7 +241,7 @@ void importImage(const Arguments& args)
     for (const CatalogueEntry& entry : BuildImageCatalogue(book->Style(), settings)) {
         if (entry.text != wanted)
             continue;
-        LoadImageFileInto(*entry.image, entryScale(entry, settings), args.positional[2]);
+        LoadImageFileInto(*entry.image, CatalogueEntryScale(entry.text, settings), args.positional[2]);
         save(*book->Style(), args.positional[3], formatFor(args.positional[3], args.format));
         return;
     }
@@ -246,10 +249,118 @@ void importImage(const Arguments& args)
                        .arg(styleFile, wanted)};
 }
 
+// "--name value" or "--name=value" at args[i] (i then points at the value);
+// empty when args[i] is another argument.
+std::optional<QString> optionValue(const QString& name, const QStringList& args, qsizetype& i)
+{
+    const QString& arg = args[i];
+    if (arg == name) {
+        if (i + 1 == args.size())
+            throw UsageError{QStringLiteral("%1 needs a value").arg(name)};
+        return args[++i];
+    }
+    if (arg.startsWith(name + u'='))
+        return arg.mid(name.size() + 1);
+    return std::nullopt;
+}
+
+TColorAdjustment parseOffsets(const QString& text)
+{
+    const QStringList parts = text.split(u',');
+    float offsets[3] = {};
+    bool valid = parts.size() == 3;
+    for (qsizetype i = 0; valid && i < 3; ++i) {
+        offsets[i] = parts[i].trimmed().toFloat(&valid);
+        valid = valid && std::isfinite(offsets[i]) && offsets[i] >= -127.0f && offsets[i] <= 128.0f;
+    }
+    if (!valid)
+        throw UsageError{QStringLiteral("--adjust needs three offsets R,G,B from -127 to 128, not \"%1\"").arg(text)};
+    return {offsets[0], offsets[1], offsets[2]};
+}
+
+// The window's colour text "#AARRGGBB", or "#RRGGBB" for an opaque colour.
+std::optional<fmx::TAlphaColor> parseColor(const QString& text)
+{
+    if (text.size() == 7 && text.startsWith(u'#'))
+        return fmx::colorFromHexText(QStringLiteral("#FF") + text.mid(1));
+    return text.startsWith(u'#') ? fmx::colorFromHexText(text) : std::nullopt;
+}
+
+TColorReplacement parseReplacement(const QString& text)
+{
+    const QStringList parts = text.split(u':');
+    const std::optional<fmx::TAlphaColor> find = parts.size() == 2 ? parseColor(parts[0]) : std::nullopt;
+    const std::optional<fmx::TAlphaColor> with = parts.size() == 2 ? parseColor(parts[1]) : std::nullopt;
+    if (!find || !with)
+        throw UsageError{
+            QStringLiteral("--replace needs FIND:WITH, each #AARRGGBB or #RRGGBB, not \"%1\"").arg(text)};
+    return {*find, *with};
+}
+
+struct RecolourArguments {
+    QStringList positional;
+    TStyleRecolour recolour;
+};
+
+RecolourArguments parseRecolour(const QStringList& args)
+{
+    RecolourArguments parsed;
+    bool bitmapsGiven = false, propertyOptionGiven = false;
+    const auto setBitmaps = [&](auto edit) {
+        if (bitmapsGiven)
+            throw UsageError{QStringLiteral("recolour takes one of --adjust and --replace, once")};
+        bitmapsGiven = true;
+        parsed.recolour.bitmaps = edit;
+    };
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        if (const auto offsets = optionValue(QStringLiteral("--adjust"), args, i)) {
+            setBitmaps(parseOffsets(*offsets));
+        } else if (const auto replacement = optionValue(QStringLiteral("--replace"), args, i)) {
+            setBitmaps(parseReplacement(*replacement));
+        } else if (const auto family = optionValue(QStringLiteral("--font"), args, i)) {
+            if (family->trimmed().isEmpty())
+                throw UsageError{QStringLiteral("--font needs a family name")};
+            parsed.recolour.fontFamily = *family;
+            propertyOptionGiven = true;
+        } else if (args[i] == QLatin1String("--no-color-properties")) {
+            parsed.recolour.adjustColors = false;
+            propertyOptionGiven = true;
+        } else if (args[i].startsWith(u'-') && args[i].size() > 1) {
+            throw UsageError{QStringLiteral("unknown option \"%1\"").arg(args[i])};
+        } else {
+            parsed.positional << args[i];
+        }
+    }
+    if (parsed.positional.size() != 2)
+        throw UsageError{QStringLiteral("recolour needs IN OUT")};
+    if (!bitmapsGiven)
+        throw UsageError{QStringLiteral("recolour needs --adjust or --replace")};
+    if (propertyOptionGiven && std::holds_alternative<TColorReplacement>(parsed.recolour.bitmaps))
+        throw UsageError{QStringLiteral("--no-color-properties and --font go with --adjust only")};
+    return parsed;
+}
+
+// Opened and saved as the window does, so the result equals Apply All then Save.
+void recolour(const QStringList& args)
+{
+    const RecolourArguments parsed = parseRecolour(args);
+    const QString& in = parsed.positional[0];
+    if (QFile file(in); file.exists() && file.size() == 0)
+        throw CliError{QStringLiteral("%1: the file is empty, no style to read").arg(in)};
+    fmx::TStyleBook book;
+    LoadStyleFileInto(book, in);
+    RecolourStyle(*book.Style(), parsed.recolour);
+    SaveStyleFile(*book.Style(), parsed.positional[1]);
+}
+
 int run(const QStringList& argv)
 {
     if (argv.contains(QLatin1String("--help")) || argv.contains(QLatin1String("-h"))) {
         print(stdout, QString::fromLatin1(kUsage));
+        return 0;
+    }
+    if (!argv.isEmpty() && argv.first() == QLatin1String("recolour")) {
+        recolour(argv.mid(1));
         return 0;
     }
     const Arguments args = parse(argv);

@@ -1,0 +1,61 @@
+#pragma once
+
+// Carrying a recolouring into a style: the bitmaps of its image catalogue
+// and, for an adjustment, the colour properties and fonts of its objects.
+// The window's Apply and Apply All and tintlathe-cli's recolour all come
+// here, so a style recoloured either way is the same style.
+
+#include "framework/graphics/Bitmap.h"
+#include "framework/style/StyleTree.h"
+
+#include <QString>
+#include <QStringView>
+
+#include <optional>
+#include <variant>
+
+struct TColorAdjustment {
+    float red = 0;
+    float green = 0;
+    float blue = 0;
+};
+
+struct TColorReplacement {
+    fmx::TAlphaColor find = 0;
+    fmx::TAlphaColor replace = 0;
+};
+
+// What Apply All does to the objects besides their bitmaps.
+struct TStylePropertyEdit {
+    TColorAdjustment offsets;
+    // Off: colour properties stay; fonts are still given the family.
+    bool adjustColors = true;
+    // Empty: fonts keep their families.
+    QString fontFamily;
+};
+
+// The name's first "Color" (case-sensitive) ends it: "Color", "FontColor",
+// but not "ColorKey", "ColorColor" or "color".
+bool IsColorPropertyName(QStringView name);
+
+// The adjusted colour in the form the value had (integer, "cla" name, "x"
+// hex) as far as that form can hold it; a name that the new colour lacks
+// becomes "x" hex. Empty when the value holds no colour.
+std::optional<fmx::Value> AdjustColorValue(const fmx::Value& value, const TColorAdjustment& offsets);
+
+// Every object below root (root itself is not touched), depth first, each
+// before its children: colour properties adjusted, walking into the objects
+// held in Fill, Stroke and Brush; fonts given the family. Each property of
+// an object is treated once; a colour-named property without a colour, and
+// a Fill, Stroke, Brush or Font without an object, are left alone.
+void RecolourStyleProperties(fmx::StyleObject& root, const TStylePropertyEdit& edit);
+
+// Apply All without a window: every catalogue entry's bitmap recoloured in
+// catalogue order (an entry without an item of its own recolours the nearest
+// one, which thus changes twice), then, for an adjustment, the properties.
+struct TStyleRecolour {
+    std::variant<TColorAdjustment, TColorReplacement> bitmaps;
+    bool adjustColors = true;
+    QString fontFamily;
+};
+void RecolourStyle(fmx::StyleObject& root, const TStyleRecolour& recolour);
