@@ -16,6 +16,7 @@
 
 #include <QSize>
 
+#include <functional>
 #include <memory>
 
 namespace fmx {
@@ -31,6 +32,22 @@ struct TMainFormEnvironment {
     TFontFamilyEnumerator FontFamilies = EnumerateSystemFontFamilies;
 
     static TMainFormEnvironment FromSystem();
+};
+
+// What the window works on. The selection fields point into StyleBook1's
+// tree and are never freed by the window.
+struct TWorkingState {
+    QString SysPath;
+    fmx::StyleObject* NowImage = nullptr;
+    float NowScale = 0;
+    QSize NowSize{0, 0};
+    fmx::TBitmap* NowBitmap = nullptr;
+    QString NowImageName;
+    bool NowApplyAll = false;
+    QString StyleFileName;
+
+    // Nothing selected: nothing may point into a tree about to go.
+    void ForgetSelection();
 };
 
 // The one window of the program.
@@ -116,6 +133,9 @@ public:
     void OpenStyleButtonClick(fmx::TObject* Sender);
     void RestoreStyleButtonClick(fmx::TObject* Sender);
     void ListBox1Change(fmx::TObject* Sender);
+    // The one way a style file is opened: by the dialog, Restore Style, a
+    // drop and an export alike.
+    void OpenStyle(const QString& FileName);
     void LoadStyleFile(const QString& FileName);
 
     // Colour replacement and the colour picker.
@@ -144,8 +164,12 @@ public:
     // the integer part of offset + 128, at most 255.
     static fmx::TAlphaColor PanelColor(float red, float green, float blue);
 
+    const TWorkingState& WorkingState() const { return state_; }
+
+    // Every enabled state that follows from the others, in one place.
+    void UpdateControlStates();
+
 private:
-    friend struct TMainFormAccess;
 
     // The second half of RTrackBarChange: the offsets into the edit boxes
     // (unless they are the source) and into the colour panel.
@@ -161,23 +185,18 @@ private:
     void ConnectEvents();
     void RebuildCatalogue();
     void SelectDefaultEntry();
-    // Nothing may point into a discarded tree.
+    // StyleBook1's tree is gone: the catalogue, the selection and the
+    // preview go with it.
+    void StyleReplaced();
     void ForgetSelection();
     // Derives and lays out the preview of the working state.
     void ShowSelection(fmx::TObject* Sender);
+    // A new preview: a copy of NowBitmap (or nothing) after transform.
+    void ShowPreview(const std::function<void(fmx::TBitmap&)>& transform);
     void OpenDroppedFiles(const QStringList& files);
 
     const TMainFormEnvironment environment_;
-
-    // The working state.
-    QString SysPath;
-    fmx::StyleObject* NowImage = nullptr;
-    float NowScale = 0;
-    QSize NowSize{0, 0};
-    fmx::TBitmap* NowBitmap = nullptr;
-    QString NowImageName;
-    bool NowApplyAll = false;
-    QString StyleFileName;
+    TWorkingState state_;
 };
 
 // The main window once the program runs.

@@ -16,19 +16,6 @@ using namespace fmx;
 
 namespace {
 
-// Ends a control's update block however the block is left, so a failing
-// handler cannot leave its guard up for the rest of the run.
-class TUpdateBlock {
-public:
-    explicit TUpdateBlock(TControl* control) : control_(control) { control_->BeginUpdate(); }
-    ~TUpdateBlock() { control_->EndUpdate(); }
-    TUpdateBlock(const TUpdateBlock&) = delete;
-    TUpdateBlock& operator=(const TUpdateBlock&) = delete;
-
-private:
-    TControl* control_;
-};
-
 // The panel shows offset + 128 per channel, so -127 shows as 1 and 0 as 128.
 quint8 panelChannel(float offset)
 {
@@ -68,15 +55,9 @@ void TMainForm::ReplaceColorCBChange(TObject* /*Sender*/)
         TUpdateBlock guard(ReplaceColorEdit);
         ReplaceColorEdit->SetText(colorText(ReplaceColorCB->Color()));
     }
-    TBitmap work;
-    if (NowBitmap)
-        work.Assign(*NowBitmap);
-    {
-        TUpdateBlock guard(ViewImage);
-        ReplaceBitmapColor(&work, FindColorCB->Color(), ReplaceColorCB->Color());
-        ViewImage->Bitmap().Assign(work);
-    }
-    ViewImage->Repaint();
+    const TAlphaColor find = FindColorCB->Color();
+    const TAlphaColor replace = ReplaceColorCB->Color();
+    ShowPreview([find, replace](TBitmap& work) { ReplaceBitmapColor(&work, find, replace); });
 }
 
 void TMainForm::PickerColorSBClick(TObject* /*Sender*/)
@@ -90,16 +71,18 @@ void TMainForm::ViewImageMouseDown(TObject* /*Sender*/, TMouseButton /*Button*/,
     if (ViewImage->Cursor() != crCross)
         return;
     ViewImage->SetCursor(crDefault);
-    TBitmap& preview = ViewImage->Bitmap();
-    TBitmapData data;
-    if (!preview.Map(TMapAccess::Write, data))
-        return;
-    // Truncation toward zero; a press that lands outside the bitmap picks nothing.
-    const bool inside = X > -1.0f && X < float(data.Width) && Y > -1.0f && Y < float(data.Height);
-    const TAlphaColor picked = inside ? data.GetPixel(int(X), int(Y)) : 0;
-    preview.Unmap(data);
-    if (inside)
-        FindColorCB->SetColor(picked);
+    TAlphaColor picked;
+    {
+        TBitmapMapping mapping(ViewImage->Bitmap(), TMapAccess::Write);
+        if (!mapping)
+            return;
+        const TBitmapData& data = mapping.Data();
+        // Truncation toward zero; a press that lands outside the bitmap picks nothing.
+        if (!(X > -1.0f && X < float(data.Width) && Y > -1.0f && Y < float(data.Height)))
+            return;
+        picked = data.GetPixel(int(X), int(Y));
+    }
+    FindColorCB->SetColor(picked);
 }
 
 void TMainForm::REditChangeTracking(TObject* /*Sender*/)

@@ -6,20 +6,18 @@
 #include "framework/graphics/Bitmap.h"
 #include "services/AdjustColor.h"
 
-#include <memory>
 
 using namespace fmx;
 
 void TMainForm::ColorAdjRBChange(TObject* Sender)
 {
-    ColorAdjRectangle->SetEnabled(ColorAdjRB->IsChecked());
-    ReplaceColorRectangle->SetEnabled(ColorReplaceRB->IsChecked());
+    UpdateControlStates();
     if (ColorAdjRB->IsChecked())
         RTrackBarChange(Sender);
     else if (ColorReplaceRB->IsChecked())
         ReplaceColorCBChange(Sender);
-    else if (NowBitmap)
-        ViewImage->Bitmap().Assign(*NowBitmap);
+    else if (state_.NowBitmap)
+        ViewImage->Bitmap().Assign(*state_.NowBitmap);
     else
         ViewImage->Bitmap().Assign(TBitmap());
 }
@@ -27,20 +25,26 @@ void TMainForm::ColorAdjRBChange(TObject* Sender)
 void TMainForm::RTrackBarChange(TObject* /*Sender*/)
 {
     if (ColorAdjRB->IsChecked()) {
-        // Always from NowBitmap, so moving a slider back restores the picture.
-        auto work = std::make_unique<TBitmap>();
-        if (NowBitmap)
-            work->Assign(*NowBitmap);
-        ViewImage->BeginUpdate();
         const float red = RTrackBar->Value();
         const float green = GTrackBar->Value();
         const float blue = BTrackBar->Value();
-        AdjustBitmap(work.get(), red, green, blue);
-        ViewImage->Bitmap().Assign(*work);
-        ViewImage->EndUpdate();
-        ViewImage->Repaint();
+        ShowPreview([red, green, blue](TBitmap& work) { AdjustBitmap(&work, red, green, blue); });
     }
     ShowOffsets();
+}
+
+void TMainForm::ShowPreview(const std::function<void(TBitmap&)>& transform)
+{
+    // Always from NowBitmap, so moving a slider back restores the picture.
+    TBitmap work;
+    if (state_.NowBitmap)
+        work.Assign(*state_.NowBitmap);
+    {
+        TUpdateBlock update(ViewImage);
+        transform(work);
+        ViewImage->Bitmap().Assign(work);
+    }
+    ViewImage->Repaint();
 }
 
 void TMainForm::ScaleTrackBarChange(TObject* Sender)
@@ -48,7 +52,7 @@ void TMainForm::ScaleTrackBarChange(TObject* Sender)
     // z is single precision, so z * 100 is exact in double; the label truncates.
     const qint64 percent = qint64(double(ScaleTrackBar->Value()) * 100.0);
     ScaleLabel->SetText(QStringLiteral("%1 %").arg(percent));
-    ViewImage->SetBounds(0, 0, float(NowSize.width()), float(NowSize.height()));
+    ViewImage->SetBounds(0, 0, float(state_.NowSize.width()), float(state_.NowSize.height()));
     const float zoom = ScaleTrackBar->Value();
     ViewImage->SetScale(QPointF(zoom, zoom));
     ImageScrollBoxResize(Sender);
@@ -62,11 +66,10 @@ void TMainForm::ViewImageDblClick(TObject* /*Sender*/)
 void TMainForm::ImageScrollBoxResize(TObject* /*Sender*/)
 {
     const QPointF scale = ViewImage->Scale();
-    ImageLayout->SetBounds(0, 0, float(NowSize.width()) * float(scale.x()), float(NowSize.height()) * float(scale.y()));
-    ImageScrollBox->BeginUpdate();
+    ImageLayout->SetBounds(0, 0, float(state_.NowSize.width()) * float(scale.x()), float(state_.NowSize.height()) * float(scale.y()));
+    TUpdateBlock update(ImageScrollBox);
     ImageScrollBox->InvalidateContentSize();
     ImageScrollBox->SetViewportPosition(QPointF(0, 0));
-    ImageScrollBox->EndUpdate();
 }
 
 void TMainForm::ImageScrollBoxViewportPositionChange(TObject* /*Sender*/, const QPointF& /*OldViewportPosition*/,

@@ -14,9 +14,6 @@ namespace {
 
 const char* const kUsage = "Usage: tintlathe --snapshot STYLE OUT.png [--scale 1|1.5|2|3]\n";
 
-constexpr int kStartWidth = 887;
-constexpr int kStartHeight = 641;
-
 struct SnapshotError {
     QString message;
 };
@@ -54,9 +51,10 @@ SnapshotRequest parse(const QStringList& arguments)
     return request;
 }
 
+// The window at its start size, as it shows itself.
 QImage draw(TMainForm& form, qreal scale)
 {
-    QImage image(QSize(kStartWidth, kStartHeight) * scale, QImage::Format_ARGB32_Premultiplied);
+    QImage image(form.Widget()->size() * scale, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(scale);
     image.fill(Qt::transparent);
     form.Widget()->render(&image);
@@ -86,10 +84,10 @@ int RunSnapshot(const QStringList& arguments)
         const SnapshotRequest request = parse(arguments);
         TMainForm form;
         MainForm = &form;
-        form.LoadStyleFile(request.style);
+        form.OpenStyle(request.style);
+        // Style Test on: the window draws from the loaded style.
         form.StyleTestChk->SetIsChecked(true);
         form.SetStyleBook(form.StyleBook1.get());
-        form.Widget()->resize(kStartWidth, kStartHeight);
         const QImage image = draw(form, request.scale);
         MainForm = nullptr;
         if (!image.save(request.output, "PNG"))

@@ -9,12 +9,12 @@ namespace resources {
 inline fmx::TBitmap CheckerboardTile()
 {
     fmx::TBitmap tile(16, 16);
-    fmx::TBitmapData data;
-    tile.Map(fmx::TMapAccess::Write, data);
-    for (int y = 0; y < 16; ++y)
-        for (int x = 0; x < 16; ++x)
-            data.SetPixel(x, y, (x < 8) == (y < 8) ? 0xFFCECECEu : 0xFFFFFFFFu);
-    tile.Unmap(data);
+    {
+        fmx::TBitmapMapping mapping(tile, fmx::TMapAccess::Write);
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x)
+                mapping.Data().SetPixel(x, y, (x < 8) == (y < 8) ? 0xFFCECECEu : 0xFFFFFFFFu);
+    }
     return tile;
 }
 

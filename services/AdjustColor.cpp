@@ -81,13 +81,13 @@ void AdjustBitmap(fmx::TBitmap* bitmap, float dR, float dG, float dB)
 {
     if (bitmap == nullptr || bitmap->IsEmpty())
         return;
-    fmx::TBitmapData data;
-    if (!bitmap->Map(fmx::TMapAccess::Write, data))
+    fmx::TBitmapMapping mapping(*bitmap, fmx::TMapAccess::Write);
+    if (!mapping)
         return;
+    fmx::TBitmapData& data = mapping.Data();
     const TPixelAdjuster adjuster(dR, dG, dB);
     for (int y = 0; y < data.Height; ++y)
         adjuster.applyToRow(data.Scanline(y), data.Width);
-    bitmap->Unmap(data);
 }
 
 TPixelAdjuster::TPixelAdjuster(float dR, float dG, float dB, TAdjustKernel kernel)

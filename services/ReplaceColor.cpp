@@ -11,12 +11,10 @@ void ReplaceBitmapColor(fmx::TBitmap* bitmap, fmx::TAlphaColor find, fmx::TAlpha
 {
     if (bitmap == nullptr || bitmap->IsEmpty())
         return;
-    fmx::TBitmapData data;
-    if (!bitmap->Map(fmx::TMapAccess::Write, data))
+    fmx::TBitmapMapping mapping(*bitmap, fmx::TMapAccess::Write);
+    if (!mapping || find == replace)
         return;
-    if (find != replace) {
-        for (int y = 0; y < data.Height; ++y)
-            ReplaceColorInRow(data.Scanline(y), data.Width, find, replace);
-    }
-    bitmap->Unmap(data);
+    fmx::TBitmapData& data = mapping.Data();
+    for (int y = 0; y < data.Height; ++y)
+        ReplaceColorInRow(data.Scanline(y), data.Width, find, replace);
 }

@@ -446,6 +446,16 @@ TControl* TControl::FromWidget(const QWidget* widget)
     return widget ? static_cast<TControl*>(widget->property(kControlProperty).value<void*>()) : nullptr;
 }
 
+void TControl::SetTabOrder(std::initializer_list<TControl*> controls)
+{
+    const TControl* previous = nullptr;
+    for (const TControl* control : controls) {
+        if (previous)
+            QWidget::setTabOrder(previous->Widget(), control->Widget());
+        previous = control;
+    }
+}
+
 void TControl::BeginUpdate()
 {
     if (updateCount_++ == 0)

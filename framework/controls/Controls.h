@@ -15,6 +15,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -141,6 +142,9 @@ public:
     // The control whose own widget this is, or nullptr.
     static TControl* FromWidget(const QWidget* widget);
 
+    // Keyboard focus moves through the controls in this order.
+    static void SetTabOrder(std::initializer_list<TControl*> controls);
+
     // The update counter, used by handlers as a re-entry guard.
     void BeginUpdate();
     void EndUpdate();
@@ -210,6 +214,19 @@ private:
 // library installs one with TForm::SetStyleFactory; without it windows keep
 // the platform look.
 using TStyleFactory = std::function<std::unique_ptr<QStyle>(TStyleBook& book)>;
+
+// Holds a control's update counter for one scope, so a failing handler
+// cannot leave its re-entry guard up for the rest of the run.
+class TUpdateBlock {
+public:
+    explicit TUpdateBlock(TControl* control) : control_(control) { control_->BeginUpdate(); }
+    ~TUpdateBlock() { control_->EndUpdate(); }
+    TUpdateBlock(const TUpdateBlock&) = delete;
+    TUpdateBlock& operator=(const TUpdateBlock&) = delete;
+
+private:
+    TControl* control_;
+};
 
 // The window. Its widget is a top-level QWidget; OnCreate is run by the
 // derived window once its controls exist, OnShow each time it is shown.

@@ -85,4 +85,26 @@ private:
     quint64 changeCount_ = 0;
 };
 
+// Holds a mapping for one scope and unmaps however the scope is left.
+class TBitmapMapping {
+public:
+    TBitmapMapping(TBitmap& bitmap, TMapAccess access) : bitmap_(bitmap), mapped_(bitmap.Map(access, data_)) {}
+    ~TBitmapMapping()
+    {
+        if (mapped_)
+            bitmap_.Unmap(data_);
+    }
+    TBitmapMapping(const TBitmapMapping&) = delete;
+    TBitmapMapping& operator=(const TBitmapMapping&) = delete;
+
+    // False for a bitmap that could not be mapped (an empty one).
+    explicit operator bool() const { return mapped_; }
+    TBitmapData& Data() { return data_; }
+
+private:
+    TBitmap& bitmap_;
+    TBitmapData data_;
+    bool mapped_;
+};
+
 }  // namespace fmx

@@ -51,8 +51,21 @@ void TStyleBook::load(QByteArray data, const QString& sourceName)
 {
     if (data.isEmpty())
         return;
-    root_.reset();
+    discardStyle();
     root_ = readStyle(data, sourceName);
+}
+
+void TStyleBook::setStyle(std::unique_ptr<StyleObject> root)
+{
+    discardStyle();
+    root_ = std::move(root);
+}
+
+void TStyleBook::discardStyle()
+{
+    root_.reset();
+    if (OnStyleReplaced)
+        OnStyleReplaced();
 }
 
 void TStyleStreaming::SaveToStream(StyleObject& root, QIODevice& stream, TStyleFormat format)

@@ -7,6 +7,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class QIODevice;
@@ -29,10 +30,15 @@ public:
     // The root of the current tree; nullptr after a failed load.
     StyleObject* Style() const { return root_.get(); }
     // Hands the book a tree (a built-in style, a tree made in code).
-    void setStyle(std::unique_ptr<StyleObject> root) { root_ = std::move(root); }
+    void setStyle(std::unique_ptr<StyleObject> root);
+
+    // Raised as soon as the current tree is gone, before a new one is read,
+    // so whoever points into the tree can let go even when the read fails.
+    std::function<void()> OnStyleReplaced;
 
 private:
     void load(QByteArray data, const QString& sourceName);
+    void discardStyle();
 
     std::unique_ptr<StyleObject> root_;
 };

@@ -17,18 +17,6 @@
 
 using namespace fmx;
 
-// The window's private working state, for tests.
-struct TMainFormAccess {
-    static StyleObject* NowImage(const TMainForm& f) { return f.NowImage; }
-    static TBitmap* NowBitmap(const TMainForm& f) { return f.NowBitmap; }
-    static float NowScale(const TMainForm& f) { return f.NowScale; }
-    static QSize NowSize(const TMainForm& f) { return f.NowSize; }
-    static QString NowImageName(const TMainForm& f) { return f.NowImageName; }
-    static QString StyleFileName(const TMainForm& f) { return f.StyleFileName; }
-    static QString SysPath(const TMainForm& f) { return f.SysPath; }
-};
-using A = TMainFormAccess;
-
 namespace {
 
 struct RecordingCursor : IFMXCursorService {
@@ -169,8 +157,8 @@ TEST_F(MainFormTest, StartsEmptyWithItsDialogsAndFontsPrepared)
     EXPECT_FALSE(form->LogMemo->Visible());
     EXPECT_EQ(form->FileNameLabel->Text(), "");
     EXPECT_TRUE(form->NoneRB->IsChecked());
-    EXPECT_EQ(A::NowImage(*form), nullptr);
-    EXPECT_EQ(A::SysPath(*form), "/opt/tintlathe/bin/");
+    EXPECT_EQ(form->WorkingState().NowImage, nullptr);
+    EXPECT_EQ(form->WorkingState().SysPath, "/opt/tintlathe/bin/");
     EXPECT_EQ(form->StyleBook(), form->StyleBook1.get());
     EXPECT_EQ(form->StyleOpenDialog->Filter,
               "Firemonkey Style (*.style)|*.style|Firemonkey Style Binary (*.fsf)|*.fsf|All files|*.*");
@@ -248,18 +236,18 @@ TEST_F(MainFormTest, OpeningATextStyleDropsBothPlatformLinesAndKeepsTheNext)
     EXPECT_EQ(entries(*form), QStringList({"Win style.png=2", "Win style.png=1.5", "Win style.png=1", "rings.png=2",
                                            "rings.png=1.5", "rings.png=1"}));
     EXPECT_EQ(form->ListBox1->ItemIndex(), 2);
-    EXPECT_EQ(A::NowImage(*form), form->StyleBook1->Style()->findChild("Win style.png"));
-    EXPECT_EQ(A::NowScale(*form), 1.0f);
-    EXPECT_EQ(A::NowImageName(*form), "Win style.png");
-    ASSERT_NE(A::NowBitmap(*form), nullptr);
-    EXPECT_EQ(A::NowSize(*form), QSize(2, 2));
+    EXPECT_EQ(form->WorkingState().NowImage, form->StyleBook1->Style()->findChild("Win style.png"));
+    EXPECT_EQ(form->WorkingState().NowScale, 1.0f);
+    EXPECT_EQ(form->WorkingState().NowImageName, "Win style.png");
+    ASSERT_NE(form->WorkingState().NowBitmap, nullptr);
+    EXPECT_EQ(form->WorkingState().NowSize, QSize(2, 2));
 
     EXPECT_TRUE(form->ColorAdjRB->IsChecked());
     EXPECT_FALSE(form->NoneRB->IsChecked());
     EXPECT_FALSE(form->StyleTestChk->IsChecked());
     EXPECT_EQ(form->StyleBook(), nullptr);
     EXPECT_EQ(form->FileNameLabel->Text(), path);
-    EXPECT_EQ(A::StyleFileName(*form), path);
+    EXPECT_EQ(form->WorkingState().StyleFileName, path);
     EXPECT_TRUE(form->RestoreStyleButton->Visible());
     EXPECT_EQ(cursor->calls, (std::vector<TCursor>{crHourGlass, crDefault}));
     ASSERT_EQ(dialogs->fileDialogs().size(), 1u);
@@ -337,8 +325,8 @@ TEST_F(MainFormTest, DefaultSelectionFollowsTheTextualRule)
         ASSERT_TRUE(dialogs->errors().isEmpty()) << c.name << ": " << dialogs->errors().join("\n").toStdString();
         EXPECT_EQ(form->ListBox1->ItemIndex(), c.selected) << c.name;
         if (c.selected < 0) {
-            EXPECT_EQ(A::NowImage(*form), nullptr) << c.name;
-            EXPECT_EQ(A::NowBitmap(*form), nullptr) << c.name;
+            EXPECT_EQ(form->WorkingState().NowImage, nullptr) << c.name;
+            EXPECT_EQ(form->WorkingState().NowBitmap, nullptr) << c.name;
         }
         EXPECT_EQ(form->ViewImage->Bitmap().IsEmpty(), c.selected < 0) << c.name;
         EXPECT_TRUE(form->ColorAdjRB->IsChecked()) << c.name;
@@ -352,8 +340,8 @@ TEST_F(MainFormTest, AnOpenThatSelectsNothingClearsThePreviewOfTheOldStyle)
     ASSERT_FALSE(form->ViewImage->Bitmap().IsEmpty());
     open(write("noscale1.style", styleText("", imageText("a.png", {{"2", 2}})).toUtf8()));
     EXPECT_EQ(form->ListBox1->ItemIndex(), -1);
-    EXPECT_EQ(A::NowImage(*form), nullptr);
-    EXPECT_EQ(A::NowBitmap(*form), nullptr);
+    EXPECT_EQ(form->WorkingState().NowImage, nullptr);
+    EXPECT_EQ(form->WorkingState().NowBitmap, nullptr);
     EXPECT_TRUE(form->ViewImage->Bitmap().IsEmpty());
 }
 
@@ -365,18 +353,18 @@ TEST_F(MainFormTest, SelectingAnEntrySetsTheWorkingState)
     ASSERT_TRUE(dialogs->errors().isEmpty()) << dialogs->errors().join("\n").toStdString();
     // A name with "=" splits at its first "=": the scale text does not parse, so 1.
     form->ListBox1->SetItemIndex(0);
-    EXPECT_EQ(A::NowImageName(*form), "a");
-    EXPECT_EQ(A::NowScale(*form), 1.0f);
+    EXPECT_EQ(form->WorkingState().NowImageName, "a");
+    EXPECT_EQ(form->WorkingState().NowScale, 1.0f);
     // Every item empty: nothing to show, no error.
     form->ListBox1->SetItemIndex(2);
-    EXPECT_EQ(A::NowImageName(*form), "empty.png");
-    EXPECT_EQ(A::NowBitmap(*form), nullptr);
-    EXPECT_EQ(A::NowSize(*form), QSize(0, 0));
+    EXPECT_EQ(form->WorkingState().NowImageName, "empty.png");
+    EXPECT_EQ(form->WorkingState().NowBitmap, nullptr);
+    EXPECT_EQ(form->WorkingState().NowSize, QSize(0, 0));
     // An empty item shows the nearest non-empty one; NowScale keeps the entry's.
     form->ListBox1->SetItemIndex(4);
-    EXPECT_EQ(A::NowScale(*form), 1.0f);
-    ASSERT_NE(A::NowBitmap(*form), nullptr);
-    EXPECT_EQ(A::NowSize(*form), QSize(3, 3));
+    EXPECT_EQ(form->WorkingState().NowScale, 1.0f);
+    ASSERT_NE(form->WorkingState().NowBitmap, nullptr);
+    EXPECT_EQ(form->WorkingState().NowSize, QSize(3, 3));
     EXPECT_TRUE(dialogs->errors().isEmpty());
 }
 
@@ -389,8 +377,8 @@ TEST_F(MainFormTest, ReopeningSelectsIntoTheNewTree)
     open(path);
     ASSERT_TRUE(dialogs->errors().isEmpty());
     EXPECT_EQ(form->ListBox1->ItemIndex(), 2);
-    EXPECT_EQ(A::NowImage(*form), form->StyleBook1->Style()->findChild("Win style.png"));
-    EXPECT_EQ(A::NowBitmap(*form), &MultiResBitmapOf(*A::NowImage(*form)).Items(2).Bitmap());
+    EXPECT_EQ(form->WorkingState().NowImage, form->StyleBook1->Style()->findChild("Win style.png"));
+    EXPECT_EQ(form->WorkingState().NowBitmap, &MultiResBitmapOf(*form->WorkingState().NowImage).Items(2).Bitmap());
 }
 
 TEST_F(MainFormTest, AZeroByteFileKeepsThePreviousTree)
@@ -404,15 +392,15 @@ TEST_F(MainFormTest, AZeroByteFileKeepsThePreviousTree)
     EXPECT_EQ(form->StyleBook1->Style(), root);
     EXPECT_EQ(form->ListBox1->Count(), 6);
     EXPECT_EQ(form->ListBox1->ItemIndex(), 2);
-    EXPECT_EQ(A::NowImage(*form), root->findChild("Win style.png"));
+    EXPECT_EQ(form->WorkingState().NowImage, root->findChild("Win style.png"));
     EXPECT_EQ(form->FileNameLabel->Text(), empty);
-    EXPECT_EQ(A::StyleFileName(*form), empty);
+    EXPECT_EQ(form->WorkingState().StyleFileName, empty);
 }
 
 TEST_F(MainFormTest, ADamagedFileShowsItsErrorAndLeavesNothingPointingIntoTheOldTree)
 {
     open(write("mine.style", styleText("", kTwoImages).toUtf8()));
-    ASSERT_NE(A::NowImage(*form), nullptr);
+    ASSERT_NE(form->WorkingState().NowImage, nullptr);
     cursor->calls.clear();
     const QString damaged = write("damaged.style", "object TStyleContainer\n  object TImage\n    StyleName = \n");
     open(damaged);
@@ -422,10 +410,10 @@ TEST_F(MainFormTest, ADamagedFileShowsItsErrorAndLeavesNothingPointingIntoTheOld
     EXPECT_EQ(form->StyleBook1->Style(), nullptr);
     EXPECT_EQ(form->ListBox1->Count(), 0);
     EXPECT_EQ(form->ListBox1->ItemIndex(), -1);
-    EXPECT_EQ(A::NowImage(*form), nullptr);
-    EXPECT_EQ(A::NowBitmap(*form), nullptr);
+    EXPECT_EQ(form->WorkingState().NowImage, nullptr);
+    EXPECT_EQ(form->WorkingState().NowBitmap, nullptr);
     EXPECT_TRUE(form->ViewImage->Bitmap().IsEmpty());
-    EXPECT_EQ(A::StyleFileName(*form), damaged);
+    EXPECT_EQ(form->WorkingState().StyleFileName, damaged);
     EXPECT_EQ(cursor->calls, (std::vector<TCursor>{crHourGlass, crDefault}));
     // Save and the image buttons do nothing.
     dialogs->clearRecords();
@@ -443,16 +431,16 @@ TEST_F(MainFormTest, ADamagedFileShowsItsErrorAndLeavesNothingPointingIntoTheOld
 TEST_F(MainFormTest, AMissingFileShowsItsErrorAndKeepsThePreviousStyle)
 {
     open(write("mine.style", styleText("", kTwoImages).toUtf8()));
-    const StyleObject* image = A::NowImage(*form);
+    const StyleObject* image = form->WorkingState().NowImage;
     cursor->calls.clear();
     const QString missing = dir.filePath("gone.style");
     open(missing);
     ASSERT_EQ(dialogs->errors().size(), 1);
     EXPECT_TRUE(dialogs->errors()[0].contains(missing));
     EXPECT_EQ(form->ListBox1->Count(), 6);
-    EXPECT_EQ(A::NowImage(*form), image);
+    EXPECT_EQ(form->WorkingState().NowImage, image);
     EXPECT_EQ(form->FileNameLabel->Text(), missing);
-    EXPECT_EQ(A::StyleFileName(*form), missing);
+    EXPECT_EQ(form->WorkingState().StyleFileName, missing);
     EXPECT_TRUE(form->RestoreStyleButton->Visible());
     EXPECT_EQ(form->StyleBook(), nullptr);
     EXPECT_EQ(cursor->calls, (std::vector<TCursor>{crHourGlass, crDefault}));
@@ -479,7 +467,7 @@ TEST_F(MainFormTest, RestoreRereadsTheFileWithoutAsking)
     EXPECT_TRUE(dialogs->errors().isEmpty());
     EXPECT_EQ(entries(*form), QStringList({"other.png=2", "other.png=1"}));
     EXPECT_EQ(form->ListBox1->ItemIndex(), 1);
-    EXPECT_EQ(A::NowImageName(*form), "other.png");
+    EXPECT_EQ(form->WorkingState().NowImageName, "other.png");
 }
 
 TEST_F(MainFormTest, CtrlOAndADroppedFileOpenThroughTheSameHandler)
@@ -488,7 +476,7 @@ TEST_F(MainFormTest, CtrlOAndADroppedFileOpenThroughTheSameHandler)
     form->OnDropFiles({path});
     EXPECT_TRUE(dialogs->fileDialogs().empty());
     EXPECT_EQ(form->ListBox1->Count(), 6);
-    EXPECT_EQ(A::StyleFileName(*form), path);
+    EXPECT_EQ(form->WorkingState().StyleFileName, path);
 
     const auto shortcuts = form->Widget()->findChildren<QShortcut*>();
     ASSERT_EQ(shortcuts.size(), 1);
@@ -521,7 +509,7 @@ TEST_F(MainFormTest, SelectingADamagedBitmapShowsItsErrorAndAnEmptyPreview)
 
     GuardedCall([&] { form->ListBox1->SetItemIndex(1); });
     EXPECT_EQ(dialogs->errors().size(), 1);
-    EXPECT_EQ(A::NowBitmap(*form), nullptr);
+    EXPECT_EQ(form->WorkingState().NowBitmap, nullptr);
     EXPECT_TRUE(form->ViewImage->Bitmap().IsEmpty());
 }
 

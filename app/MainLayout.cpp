@@ -1,0 +1,310 @@
+// TMainForm: creating the window's controls and connecting their events.
+
+#include "Main.h"
+
+#include "framework/platform/Application.h"
+#include "resources/Checkerboard.h"
+
+#include <QKeySequence>
+#include <QShortcut>
+
+using namespace fmx;
+
+namespace {
+
+const QString kWebAddress = QStringLiteral("https://example.org/tintlathe");
+
+}  // namespace
+
+void TMainForm::CreateControls()
+{
+    CreateToolBar();
+    Layout1 = Create<TLayout>("Layout1");
+    Layout1->SetAlign(TAlignLayout::Bottom);
+    Layout1->SetHeight(20);
+
+    ListBox1 = Create<TListBox>("ListBox1");
+    ListBox1->SetAlign(TAlignLayout::Left);
+    ListBox1->SetWidth(250);
+    ListBox1->SetItemHeight(25);
+
+    Splitter1 = Create<TSplitter>("Splitter1");
+    Splitter1->SetAlign(TAlignLayout::Left);
+    Splitter1->SetWidth(10);
+    Splitter1->SetMinSize(20);
+
+    PalettePanel = Create<TPanel>("PalettePanel");
+    PalettePanel->SetAlign(TAlignLayout::Right);
+    PalettePanel->SetWidth(230);
+    PalettePanel->SetPadding({8, 5, 8, 8});
+
+    Splitter2 = Create<TSplitter>("Splitter2");
+    Splitter2->SetAlign(TAlignLayout::Right);
+    Splitter2->SetWidth(10);
+    Splitter2->SetMinSize(20);
+
+    ImageScrollLayout = Create<TLayout>("ImageScrollLayout");
+    ImageScrollLayout->SetAlign(TAlignLayout::Client);
+
+    CreatePreviewColumn();
+    CreatePaletteColumn();
+    CreateStatusLine();
+}
+
+void TMainForm::CreateToolBar()
+{
+    ToolBar1 = Create<TToolBar>("ToolBar1");
+    ToolBar1->SetAlign(TAlignLayout::Top);
+    ToolBar1->SetHeight(50);
+    ToolBar1->SetPadding(TBounds::all(8));
+
+    const auto leftButton = [this](TControl* control, float width) {
+        control->SetAlign(TAlignLayout::Left);
+        control->SetSize(width, 34);
+        control->SetMargins({0, 0, 10, 0});
+    };
+    OpenStyleButton = ToolBar1->Create<TButton>("OpenStyleButton");
+    OpenStyleButton->SetText("Open Style");
+    leftButton(OpenStyleButton, 100);
+    SaveStyleButton = ToolBar1->Create<TButton>("SaveStyleButton");
+    SaveStyleButton->SetText("Save Style");
+    leftButton(SaveStyleButton, 100);
+    StyleTestChk = ToolBar1->Create<TCheckBox>("StyleTestChk");
+    StyleTestChk->SetText("Style Test");
+    leftButton(StyleTestChk, 78);
+    RestoreStyleButton = ToolBar1->Create<TButton>("RestoreStyleButton");
+    RestoreStyleButton->SetText("Restore Style");
+    leftButton(RestoreStyleButton, 115);
+
+    // The right-aligned group is laid out from the right edge inwards.
+    WinStyleCB = ToolBar1->Create<TComboBox>("WinStyleCB");
+    WinStyleCB->SetAlign(TAlignLayout::Right);
+    WinStyleCB->SetSize(122, 34);
+    for (const char* name : {"win7style", "win8style", "win10style", "osxstyle", "lionstyle", "iosstyle", "androidstyle"})
+        WinStyleCB->Items().Add(QString::fromLatin1(name));
+    Label1 = ToolBar1->Create<TLabel>("Label1");
+    Label1->SetAlign(TAlignLayout::Right);
+    Label1->SetSize(72, 34);
+    Label1->SetMargins({0, 0, 5, 0});
+    Label1->SetTextAlign(TTextAlign::Trailing);
+    Label1->SetText("Export style:");
+}
+
+void TMainForm::CreatePreviewColumn()
+{
+    ImageToolPanel = ImageScrollLayout->Create<TPanel>("ImageToolPanel");
+    ImageToolPanel->SetAlign(TAlignLayout::Bottom);
+    ImageToolPanel->SetHeight(50);
+    ImageToolPanel->SetPadding(TBounds::all(8));
+
+    ImageScrollBox = ImageScrollLayout->Create<TScrollBox>("ImageScrollBox");
+    ImageScrollBox->SetAlign(TAlignLayout::Client);
+    BackImage = ImageScrollBox->Create<TImage>("BackImage");
+    BackImage->SetWrapMode(TImageWrapMode::Tile);
+    BackImage->SetHitTest(false);
+    BackImage->Bitmap().Assign(resources::CheckerboardTile());
+    BackImage->SetBounds(0, 0, 349, 366);
+    ImageLayout = ImageScrollBox->Create<TLayout>("ImageLayout");
+    ImageLayout->SetBounds(0, 0, 201, 201);
+    ViewImage = ImageLayout->Create<TImage>("ViewImage");
+    ViewImage->SetBounds(0, 0, 200, 200);
+    ViewImage->SetHint("Double Click to 1:1");
+    ViewImage->SetShowHint(true);
+
+    SaveImageButton = ImageToolPanel->Create<TButton>("SaveImageButton");
+    SaveImageButton->SetText("Save Image");
+    LoadImageButton = ImageToolPanel->Create<TButton>("LoadImageButton");
+    LoadImageButton->SetText("Load Image");
+    for (TButton* button : {SaveImageButton, LoadImageButton}) {
+        button->SetAlign(TAlignLayout::Right);
+        button->SetSize(100, 34);
+        button->SetMargins({10, 0, 0, 0});
+    }
+    ScaleTrackBar = ImageToolPanel->Create<TTrackBar>("ScaleTrackBar");
+    ScaleTrackBar->SetAlign(TAlignLayout::VertCenter);
+    ScaleTrackBar->SetSize(151, 19);
+    ScaleTrackBar->SetMax(10);
+    ScaleTrackBar->SetMin(0.1f);
+    ScaleTrackBar->SetValue(1);
+    ScaleLabel = ScaleTrackBar->Create<TLabel>("ScaleLabel");
+    ScaleLabel->SetAlign(TAlignLayout::Contents);
+    ScaleLabel->SetTextAlign(TTextAlign::Center);
+}
+
+void TMainForm::CreatePaletteColumn()
+{
+    const auto radio = [this](const QString& name, const QString& text) {
+        auto* button = PalettePanel->Create<TRadioButton>(name);
+        button->SetText(text);
+        button->SetGroupName("Color");
+        button->SetAlign(TAlignLayout::Top);
+        button->SetSize(219, 20);
+        button->SetMargins({-5, 0, 0, 5});
+        return button;
+    };
+    const auto frame = [this](const QString& name, float height, float bottomMargin) {
+        auto* rectangle = PalettePanel->Create<TRectangle>(name);
+        rectangle->SetAlign(TAlignLayout::Top);
+        rectangle->SetHeight(height);
+        rectangle->SetMargins({15, 0, 0, bottomMargin});
+        rectangle->SetStroke(QColor(0xC0, 0xC0, 0xC0));
+        rectangle->SetRadii(5, 5);
+        return rectangle;
+    };
+
+    NoneRB = radio("NoneRB", "None");
+    NoneRB->SetIsChecked(true);
+    ColorReplaceRB = radio("ColorReplaceRB", "Color Replace");
+    ReplaceColorRectangle = frame("ReplaceColorRectangle", 106, 5);
+    ColorAdjRB = radio("ColorAdjRB", "Color Adjust");
+    ColorAdjRectangle = frame("ColorAdjRectangle", 323, 15);
+    ColorAdjRectangle->SetPadding(TBounds::all(5));
+
+    ApplyLayout = PalettePanel->Create<TLayout>("ApplyLayout");
+    ApplyLayout->SetAlign(TAlignLayout::Top);
+    ApplyLayout->SetHeight(34);
+    ApplyLayout->SetMargins({0, 0, 0, 10});
+    ApplyButton = ApplyLayout->Create<TButton>("ApplyButton");
+    ApplyButton->SetText("Apply");
+    ApplyButton->SetAlign(TAlignLayout::Right);
+    ApplyButton->SetWidth(70);
+    ApplyButton->SetMargins({10, 0, 0, 0});
+    ApplyButton->SetHint("Apply current image");
+    ApplyButton->SetShowHint(true);
+    ApplyAllButton = ApplyLayout->Create<TButton>("ApplyAllButton");
+    ApplyAllButton->SetText("Apply All");
+    ApplyAllButton->SetAlign(TAlignLayout::Client);
+
+    LogMemo = PalettePanel->Create<TMemo>("LogMemo");
+    LogMemo->SetAlign(TAlignLayout::Bottom);
+    LogMemo->SetHeight(34);
+
+    // Replace colour: two colour boxes with labels above them, their edit
+    // boxes and the picker.
+    const auto colorRow = [this](const QString& boxName, const QString& labelName, const QString& labelText,
+                                 float labelWidth, const QString& editName, float y, TComboColorBox*& box,
+                                 TLabel*& label, TEdit*& edit) {
+        box = ReplaceColorRectangle->Create<TComboColorBox>(boxName);
+        box->SetBounds(10, y, 61, 25);
+        label = box->Create<TLabel>(labelName);
+        label->SetBounds(0, -20, labelWidth, 20);
+        label->SetText(labelText);
+        edit = ReplaceColorRectangle->Create<TEdit>(editName);
+        edit->SetBounds(75, y, 90, 25);
+        edit->SetMaxLength(9);
+    };
+    colorRow("FindColorCB", "FindColorLabel", "Find Color :", 71, "FindColorEdit", 20, FindColorCB, FindColorLabel,
+             FindColorEdit);
+    PickerColorSB = ReplaceColorRectangle->Create<TSpeedButton>("PickerColorSB");
+    PickerColorSB->SetBounds(170, 20, 25, 25);
+    PickerColorSB->SetStyleLookup("buttonstyle");
+    PickerColorSB->SetIcon(ImageList1.Icon(0));
+    colorRow("ReplaceColorCB", "ReplaceColorLabel", "Replace Color :", 86, "ReplaceColorEdit", 70, ReplaceColorCB,
+             ReplaceColorLabel, ReplaceColorEdit);
+
+    // Colour adjust: the bottom-aligned rows from the bottom up, then the panel.
+    FontPropertyChk = ColorAdjRectangle->Create<TCheckBox>("FontPropertyChk");
+    FontPropertyChk->SetText("Apply all Font Family property");
+    FontPropertyChk->SetAlign(TAlignLayout::Bottom);
+    FontPropertyChk->SetHeight(25);
+    FontPropertyChk->SetMargins({0, 0, 0, 40});
+    FontCB = FontPropertyChk->Create<TComboBox>("FontCB");
+    FontCB->SetAnchors(akLeft | akTop | akRight);
+    FontCB->SetBounds(20, 28, 166, 34);
+    FontCB->SetDropDownWidth(250);
+
+    ColorPropertyChk = ColorAdjRectangle->Create<TCheckBox>("ColorPropertyChk");
+    ColorPropertyChk->SetText("Apply all Color property");
+    ColorPropertyChk->SetAlign(TAlignLayout::Bottom);
+    ColorPropertyChk->SetHeight(25);
+    ColorPropertyChk->SetMargins({0, 0, 0, 5});
+    ColorPropertyChk->SetIsChecked(true);
+
+    RGBLayout = ColorAdjRectangle->Create<TLayout>("RGBLayout");
+    RGBLayout->SetAlign(TAlignLayout::Bottom);
+    RGBLayout->SetHeight(86);
+    RGBLayout->SetMargins({0, 0, 0, 5});
+    const auto offsetRow = [this](const QString& barName, const QString& editName, const QString& prompt, float y,
+                                  TTrackBar*& bar, TEdit*& edit) {
+        bar = RGBLayout->Create<TTrackBar>(barName);
+        bar->SetAnchors(akLeft | akTop | akRight);
+        bar->SetBounds(0, y + 3, 125, 19);
+        bar->SetMin(-127);
+        bar->SetMax(128);
+        bar->SetValue(0);
+        edit = RGBLayout->Create<TEdit>(editName);
+        edit->SetAnchors(akTop | akRight);
+        // At the right end of the row; the layout is 189 wide, one short of 130 + 60.
+        edit->SetBounds(RGBLayout->Width() - 60, y, 60, 25);
+        edit->SetMargins({5, 0, 0, 0});
+        edit->SetTextPrompt(prompt);
+    };
+    offsetRow("RTrackBar", "REdit", "Red", 0, RTrackBar, REdit);
+    offsetRow("GTrackBar", "GEdit", "Green", 30, GTrackBar, GEdit);
+    offsetRow("BTrackBar", "BEdit", "Blue", 60, BTrackBar, BEdit);
+    // Typing the three offsets in a row comes first, then the sliders.
+    TControl::SetTabOrder({REdit, GEdit, BEdit, RTrackBar, GTrackBar, BTrackBar});
+
+    ColorPanel1 = ColorAdjRectangle->Create<TColorPanel>("ColorPanel1");
+    ColorPanel1->SetAlign(TAlignLayout::Client);
+    ColorPanel1->SetMargins({0, 0, 0, 10});
+    ColorPanel1->SetUseAlpha(false);
+}
+
+void TMainForm::CreateStatusLine()
+{
+    WWWLabel = Layout1->Create<TLabel>("WWWLabel");
+    WWWLabel->SetAlign(TAlignLayout::Right);
+    WWWLabel->SetWidth(277);
+    WWWLabel->SetMargins({5, 0, 5, 0});
+    WWWLabel->SetTextAlign(TTextAlign::Trailing);
+    WWWLabel->SetHitTest(true);
+    WWWLabel->SetCursor(crHandPoint);
+    WWWLabel->SetText(kWebAddress);
+
+    FileNameLabel = Layout1->Create<TLabel>("FileNameLabel");
+    FileNameLabel->SetAlign(TAlignLayout::Client);
+    FileNameLabel->SetMargins({5, 0, 0, 0});
+}
+
+void TMainForm::ConnectEvents()
+{
+    const auto handler = [this](void (TMainForm::*method)(TObject*)) {
+        return [this, method](TObject* sender) { (this->*method)(sender); };
+    };
+    OnCreate = handler(&TMainForm::FormCreate);
+    OnShow = handler(&TMainForm::FormShow);
+    OpenStyleButton->OnClick = handler(&TMainForm::OpenStyleButtonClick);
+    RestoreStyleButton->OnClick = handler(&TMainForm::RestoreStyleButtonClick);
+    ListBox1->OnChange = handler(&TMainForm::ListBox1Change);
+    FontPropertyChk->OnChange = handler(&TMainForm::FontPropertyChkChange);
+    WWWLabel->OnClick = handler(&TMainForm::WWWLabelClick);
+    FindColorCB->OnChange = handler(&TMainForm::ReplaceColorCBChange);
+    ReplaceColorCB->OnChange = handler(&TMainForm::ReplaceColorCBChange);
+    PickerColorSB->OnClick = handler(&TMainForm::PickerColorSBClick);
+    for (TRadioButton* button : {NoneRB, ColorAdjRB, ColorReplaceRB})
+        button->OnChange = handler(&TMainForm::ColorAdjRBChange);
+    for (TTrackBar* trackBar : {RTrackBar, GTrackBar, BTrackBar})
+        trackBar->OnChange = handler(&TMainForm::RTrackBarChange);
+    ScaleTrackBar->OnChange = handler(&TMainForm::ScaleTrackBarChange);
+    ViewImage->OnDblClick = handler(&TMainForm::ViewImageDblClick);
+    ImageScrollBox->OnResize = handler(&TMainForm::ImageScrollBoxResize);
+    ImageScrollBox->OnViewportPositionChange = [this](TObject* sender, const QPointF& oldPosition,
+                                                      const QPointF& newPosition, bool contentSizeChanged) {
+        ImageScrollBoxViewportPositionChange(sender, oldPosition, newPosition, contentSizeChanged);
+    };
+    ViewImage->OnMouseDown = [this](TObject* sender, TMouseButton button, TShiftState shift, float x, float y) {
+        ViewImageMouseDown(sender, button, shift, x, y);
+    };
+    for (TEdit* edit : {REdit, GEdit, BEdit})
+        edit->OnChangeTracking = handler(&TMainForm::REditChangeTracking);
+    ColorPanel1->OnChange = handler(&TMainForm::ColorPanel1Change);
+    FindColorEdit->OnChangeTracking = handler(&TMainForm::FindColorEditChangeTracking);
+    ReplaceColorEdit->OnChangeTracking = handler(&TMainForm::ReplaceColorEditChangeTracking);
+
+    // What a desktop user expects on top: Ctrl+O and dropping a file.
+    auto* openShortcut = new QShortcut(QKeySequence::Open, Widget());
+    QObject::connect(openShortcut, &QShortcut::activated,
+                     [this] { GuardedCall([this] { OpenStyleButtonClick(OpenStyleButton); }); });
+    OnDropFiles = [this](const QStringList& files) { OpenDroppedFiles(files); };
+}
