@@ -2,10 +2,9 @@
 
 #include "Main.h"
 
-#include "framework/style/Exception.h"
+#include "framework/render/StyleBookStyle.h"
 
 #include <QImage>
-#include <QPainter>
 
 #include <cstdio>
 #include <cstring>
@@ -16,6 +15,7 @@ const char* const kUsage = "Usage: tintlathe --snapshot STYLE OUT.png [--scale 1
 
 struct SnapshotError {
     QString message;
+    bool aboutArguments = true;
 };
 
 struct SnapshotRequest {
@@ -51,11 +51,20 @@ SnapshotRequest parse(const QStringList& arguments)
     return request;
 }
 
-// The window at its start size, as it shows itself.
-QImage draw(TMainForm& form, qreal scale)
+// The window at its start size with Style Test on, as it shows itself.
+QImage snapshotOf(const SnapshotRequest& request)
 {
-    QImage image(form.Widget()->size() * scale, QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(scale);
+    fmx::InstallStyleBookLook();
+    TMainForm form;
+    MainForm = &form;
+    const struct Forget {
+        ~Forget() { MainForm = nullptr; }
+    } forget;
+    form.OpenStyle(request.style);
+    form.StyleTestChk->SetIsChecked(true);
+    form.SetStyleBook(form.StyleBook1.get());
+    QImage image(form.Widget()->size() * request.scale, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(request.scale);
     image.fill(Qt::transparent);
     form.Widget()->render(&image);
     return image;
@@ -82,19 +91,11 @@ int RunSnapshot(const QStringList& arguments)
 {
     try {
         const SnapshotRequest request = parse(arguments);
-        TMainForm form;
-        MainForm = &form;
-        form.OpenStyle(request.style);
-        // Style Test on: the window draws from the loaded style.
-        form.StyleTestChk->SetIsChecked(true);
-        form.SetStyleBook(form.StyleBook1.get());
-        const QImage image = draw(form, request.scale);
-        MainForm = nullptr;
-        if (!image.save(request.output, "PNG"))
-            throw SnapshotError{QStringLiteral("cannot write '%1'").arg(request.output)};
+        if (!snapshotOf(request).save(request.output, "PNG"))
+            throw SnapshotError{QStringLiteral("cannot write '%1'").arg(request.output), false};
         return 0;
     } catch (const SnapshotError& error) {
-        print(QStringLiteral("tintlathe: %1\n%2").arg(error.message, QLatin1String(kUsage)));
+        print(QStringLiteral("tintlathe: %1\n%2").arg(error.message, QLatin1String(error.aboutArguments ? kUsage : "")));
     } catch (const std::exception& error) {
         print(QStringLiteral("tintlathe: %1\n").arg(QString::fromUtf8(error.what())));
     }
