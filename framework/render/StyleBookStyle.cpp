@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAbstractScrollArea>
 #include <QAbstractSlider>
 #include <QComboBox>
 #include <QEvent>
@@ -42,6 +43,12 @@ bool drawnByElements(const QWidget* widget)
     return qobject_cast<const QAbstractButton*>(widget) || qobject_cast<const QLineEdit*>(widget) ||
            qobject_cast<const QComboBox*>(widget) || qobject_cast<const QAbstractSlider*>(widget) ||
            qobject_cast<const QFrame*>(widget);
+}
+
+bool hasInnerWidgets(const QWidget* widget)
+{
+    const auto children = widget->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    return std::any_of(children.begin(), children.end(), [](const QWidget* child) { return !child->isWindow(); });
 }
 
 double partNumber(const StyleObject& part, const char* name)
@@ -112,9 +119,12 @@ const StyleObject* TStyleBookStyle::lookupFor(const QWidget* widget) const
 {
     if (const TControl* control = TControl::FromWidget(widget))
         return drawing_.Lookup(control->ResolvedStyleLookup());
-    // Qt's own inner widgets: the bars of lists and scroll boxes.
+    // Qt's own inner widgets: the bars of lists and scroll boxes, the list
+    // of a combo box's pop-up.
     if (qobject_cast<const QScrollBar*>(widget))
         return drawing_.Lookup(QStringLiteral("scrollbarstyle"));
+    if (qobject_cast<const QAbstractItemView*>(widget))
+        return drawing_.Lookup(QStringLiteral("listboxstyle"));
     return nullptr;
 }
 
@@ -172,8 +182,13 @@ void TStyleBookStyle::applyPalette(QWidget* widget, const StyleObject& lookup) c
         palette.setColor(QPalette::PlaceholderText, *prompt);
     if (const auto partFont = drawing_.PartFont(lookup, QStringLiteral("font")))
         font = *partFont;
-    // The style object under a list or an edit is its background.
-    palette.setColor(QPalette::Base, Qt::transparent);
+    // The style object is the background under a list's rows and under a
+    // plain widget that fills itself with the button colour. Children inherit
+    // these roles, so containers keep theirs.
+    if (qobject_cast<QAbstractScrollArea*>(widget))
+        palette.setColor(QPalette::Base, Qt::transparent);
+    if (!drawnByElements(widget) && !hasInnerWidgets(widget))
+        palette.setColor(QPalette::Button, Qt::transparent);
     widget->setPalette(palette);
     widget->setFont(font);
 }
@@ -228,8 +243,18 @@ void TStyleBookStyle::drawControl(ControlElement element, const QStyleOption* op
         }
         break;
     case CE_ItemViewItem:
-        if (const auto* item = qstyleoption_cast<const QStyleOptionViewItem*>(option)) {
-            if (const StyleObject* itemLook = lookup ? drawing_.Lookup(QStringLiteral("listboxitemstyle")) : nullptr) {
+        if (const auto* item = qstyleoption_cast<const QStyleOptionViewItem*>(option); item && lookup) {
+            if (const StyleObject* itemLook = drawing_.Lookup(QStringLiteral("listboxitemstyle"))) {
+                draw(painter, *itemLook, option->rect, stateOf(*option, item->text));
+                return;
+            }
+        }
+        break;
+    case CE_MenuItem:
+        // A combo box's pop-up lists its items as menu items.
+        if (const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+            item && lookup && qobject_cast<const QAbstractItemView*>(widget)) {
+            if (const StyleObject* itemLook = drawing_.Lookup(QStringLiteral("listboxitemstyle"))) {
                 draw(painter, *itemLook, option->rect, stateOf(*option, item->text));
                 return;
             }

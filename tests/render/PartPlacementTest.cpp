@@ -2,7 +2,9 @@
 // thumb sits at its value with the filled part up to it, a scroll bar's thumb
 // where Qt puts it, and the other orientation's parts stay hidden.
 
+#include "framework/controls/ComboColorBox.h"
 #include "framework/controls/Controls.h"
+#include "framework/controls/Layouts.h"
 #include "framework/controls/StdCtrls.h"
 #include "framework/render/StyleBookStyle.h"
 #include "framework/style/StyleBook.h"
@@ -11,6 +13,8 @@
 #include <QImage>
 #include <QScrollBar>
 #include <QStyleOption>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -78,6 +82,8 @@ std::unique_ptr<StyleObject> barStyle()
     thumb.setProperty(QStringLiteral("Width"), FloatValue{10});
     thumb.setProperty(QStringLiteral("Height"), FloatValue{20});
     addPart(track, "TButtonStyleObject", "vthumb", "None", kWrongOrientation);
+    for (const char* plain : {"backgroundstyle", "panelstyle", "toolbarstyle", "splitterstyle", "colorcomboboxstyle"})
+        addPart(addLookup(*root, plain), "TStyleObject", "background", "Contents", kTrack);
     StyleObject& bar = addLookup(*root, "scrollbarstyle");
     addPart(bar, "TStyleObject", "htrack", "Client", kTrack);
     addPart(bar, "TStyleObject", "vtrack", "Client", kWrongOrientation);
@@ -162,6 +168,27 @@ TEST_F(PartPlacementTest, ScrollBarThumbGoesWhereQtPutsIt)
     EXPECT_EQ(drawn.pixel(thumb.center()), kThumb);
     EXPECT_EQ(drawn.pixel(thumb.left() - 2, thumb.center().y()), kTrack);
     EXPECT_FALSE(contains(drawn, kWrongOrientation));
+}
+
+TEST_F(PartPlacementTest, ContainersSplittersAndTheWindowDrawTheirLookups)
+{
+    const std::pair<const char*, std::function<TControl*(TForm&)>> cases[] = {
+        {"window", [](TForm& form) { return &form; }},
+        {"panel", [](TForm& form) { return form.Create<TPanel>(QStringLiteral("Panel1")); }},
+        {"tool bar", [](TForm& form) { return form.Create<TToolBar>(QStringLiteral("ToolBar1")); }},
+        {"splitter", [](TForm& form) { return form.Create<TSplitter>(QStringLiteral("Splitter1")); }},
+        {"colour combo box", [](TForm& form) { return form.Create<TComboColorBox>(QStringLiteral("ColorBox1")); }},
+    };
+    for (const auto& [name, create] : cases) {
+        SCOPED_TRACE(name);
+        TForm window;
+        window.SetClientSize(200, 100);
+        TControl* control = create(window);
+        if (control != &window)
+            control->SetBounds(0, 0, 60, 30);
+        window.SetStyleBook(&book);
+        EXPECT_EQ(grab(control->Widget()).pixel(2, 2), kTrack);
+    }
 }
 
 }  // namespace
