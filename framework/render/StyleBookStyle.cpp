@@ -113,10 +113,12 @@ void restorePlatformLook(QWidget* widget)
 
 }  // namespace
 
-TStyleBookStyle::TStyleBookStyle(const StyleObject& style) : drawing_(style) {}
+TStyleBookStyle::TStyleBookStyle(const TStyleBook& book) : book_(book), style_(book.Style()), drawing_(*style_) {}
 
 const StyleObject* TStyleBookStyle::lookupFor(const QWidget* widget) const
 {
+    if (book_.Style() != style_)
+        return nullptr;
     if (const TControl* control = TControl::FromWidget(widget))
         return drawing_.Lookup(control->ResolvedStyleLookup());
     // Qt's own inner widgets: the bars of lists and scroll boxes, the list
@@ -372,7 +374,7 @@ std::unique_ptr<QStyle> CreateStyleBookStyle(TStyleBook& book)
     const StyleObject* style = book.Style();
     if (!style || style->childCount() == 0)
         return nullptr;
-    return std::make_unique<TStyleBookStyle>(*style);
+    return std::make_unique<TStyleBookStyle>(book);
 }
 
 void InstallStyleBookLook()

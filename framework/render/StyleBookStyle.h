@@ -17,9 +17,10 @@ class TStyleBook;
 
 class TStyleBookStyle : public QProxyStyle {
 public:
-    // style is the root of the book's tree; a style-book refresh makes a new
-    // look, so the slices cached here never outlive a change of the tree.
-    explicit TStyleBookStyle(const StyleObject& style);
+    // Draws from the book's current tree. A style-book refresh makes a new
+    // look, so the slices cached here never outlive a change of the tree; a
+    // tree replaced without a refresh is not touched, the platform look shows.
+    explicit TStyleBookStyle(const TStyleBook& book);
 
     using QProxyStyle::polish;
     using QProxyStyle::unpolish;
@@ -48,6 +49,8 @@ private:
     bool drawScrollBar(const QStyleOptionComplex* option, QPainter* painter, const QWidget* widget,
                        const StyleObject& lookup) const;
 
+    const TStyleBook& book_;
+    const StyleObject* style_;
     mutable TStyleDrawing drawing_;
 };
 

@@ -10,6 +10,7 @@
 #include "framework/style/StyleManager.h"
 #include "services/AdjustColor.h"
 
+#include <QBuffer>
 #include <QImage>
 #include <QPainter>
 #include <QScrollBar>
@@ -246,6 +247,23 @@ TEST_F(StyleLookTest, NoStyleBookRestoresThePlatformLook)
     EXPECT_EQ(grab(form.Widget(), 1), platform);
     for (QWidget* inner : form.Widget()->findChildren<QWidget*>())
         EXPECT_EQ(inner->style(), platformStyle);
+}
+
+TEST_F(StyleLookTest, ATreeReplacedWithoutARefreshIsNotTouched)
+{
+    form.SetStyleBook(&book);
+    const QImage styled = grab(button->Widget(), 1);
+    // A damaged style leaves the book without a tree.
+    QByteArray damaged("object TStyleContainer\n  object");
+    QBuffer stream(&damaged);
+    stream.open(QIODevice::ReadOnly);
+    EXPECT_ANY_THROW(book.LoadFromStream(stream));
+    ASSERT_EQ(book.Style(), nullptr);
+    EXPECT_NE(grab(button->Widget(), 1), styled);
+    book.setStyle(TStyleManager::GetStyleResource(QStringLiteral("win10style"))->clone());
+    EXPECT_NE(grab(button->Widget(), 1), styled);
+    form.RefreshStyle();
+    EXPECT_EQ(grab(button->Widget(), 1), styled);
 }
 
 TEST_F(StyleLookTest, RefreshShowsChangesToTheSameBook)
