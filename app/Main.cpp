@@ -109,8 +109,8 @@ void TMainForm::UpdateControlStates()
     ReplaceColorRectangle->SetEnabled(ColorReplaceRB->IsChecked());
     FontCB->SetEnabled(FontPropertyChk->IsChecked());
     // Not built yet: they must not look usable.
-    for (TControl* control : std::initializer_list<TControl*>{SaveStyleButton, StyleTestChk, WinStyleCB, ApplyButton,
-                                                              ApplyAllButton, LoadImageButton, SaveImageButton})
+    for (TControl* control : std::initializer_list<TControl*>{ApplyButton, ApplyAllButton, LoadImageButton,
+                                                              SaveImageButton})
         control->SetEnabled(false);
 }
 

@@ -138,6 +138,13 @@ public:
     void OpenStyle(const QString& FileName);
     void LoadStyleFile(const QString& FileName);
 
+    // Saving, exporting the built-in styles, and the window in the style.
+    void SaveStyleButtonClick(fmx::TObject* Sender);
+    // The one writer of style files; a nil Style shows "Style not't found.".
+    void SaveStyleToFile(fmx::StyleObject* Style, const QString& FileName);
+    void WinStyleCBChange(fmx::TObject* Sender);
+    void StyleTestChkChange(fmx::TObject* Sender);
+
     // Colour replacement and the colour picker.
     void ReplaceColorCBChange(fmx::TObject* Sender);
     void PickerColorSBClick(fmx::TObject* Sender);

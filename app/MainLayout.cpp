@@ -276,6 +276,9 @@ void TMainForm::ConnectEvents()
     OnShow = handler(&TMainForm::FormShow);
     OpenStyleButton->OnClick = handler(&TMainForm::OpenStyleButtonClick);
     RestoreStyleButton->OnClick = handler(&TMainForm::RestoreStyleButtonClick);
+    SaveStyleButton->OnClick = handler(&TMainForm::SaveStyleButtonClick);
+    WinStyleCB->OnChange = handler(&TMainForm::WinStyleCBChange);
+    StyleTestChk->OnChange = handler(&TMainForm::StyleTestChkChange);
     ListBox1->OnChange = handler(&TMainForm::ListBox1Change);
     FontPropertyChk->OnChange = handler(&TMainForm::FontPropertyChkChange);
     WWWLabel->OnClick = handler(&TMainForm::WWWLabelClick);
@@ -302,9 +305,14 @@ void TMainForm::ConnectEvents()
     FindColorEdit->OnChangeTracking = handler(&TMainForm::FindColorEditChangeTracking);
     ReplaceColorEdit->OnChangeTracking = handler(&TMainForm::ReplaceColorEditChangeTracking);
 
-    // What a desktop user expects on top: Ctrl+O and dropping a file.
-    auto* openShortcut = new QShortcut(QKeySequence::Open, Widget());
-    QObject::connect(openShortcut, &QShortcut::activated,
-                     [this] { GuardedCall([this] { OpenStyleButtonClick(OpenStyleButton); }); });
+    // What a desktop user expects on top: Ctrl+O, Ctrl+S and dropping a file.
+    const auto shortcut = [this](QKeySequence::StandardKey key, void (TMainForm::*method)(TObject*), TButton* button) {
+        auto* keys = new QShortcut(key, Widget());
+        QObject::connect(keys, &QShortcut::activated, [this, method, button] {
+            GuardedCall([this, method, button] { (this->*method)(button); });
+        });
+    };
+    shortcut(QKeySequence::Open, &TMainForm::OpenStyleButtonClick, OpenStyleButton);
+    shortcut(QKeySequence::Save, &TMainForm::SaveStyleButtonClick, SaveStyleButton);
     OnDropFiles = [this](const QStringList& files) { OpenDroppedFiles(files); };
 }

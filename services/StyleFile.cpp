@@ -5,6 +5,9 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QSaveFile>
+
+#include <algorithm>
 
 using namespace fmx;
 
@@ -52,4 +55,22 @@ void LoadStyleFileInto(TStyleBook& book, const QString& fileName)
     stream.setObjectName(fileName);  // so a read error names the file
     stream.open(QIODevice::ReadOnly);
     book.LoadFromStream(stream);
+}
+
+TStyleFormat StyleFormatForFileName(const QString& fileName)
+{
+    const qsizetype delimiter = std::max(fileName.lastIndexOf(u'/'), fileName.lastIndexOf(u'\\'));
+    const qsizetype dot = fileName.lastIndexOf(u'.');
+    const bool indexed = dot > delimiter && QStringView(fileName).mid(dot) == QLatin1String(".fsf");
+    return indexed ? TStyleFormat::Indexed : TStyleFormat::Text;
+}
+
+void SaveStyleFile(StyleObject& style, const QString& fileName)
+{
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly))
+        throw EFileError(QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, file.errorString()));
+    TStyleStreaming::SaveToStream(style, file, StyleFormatForFileName(fileName));
+    if (!file.commit())
+        throw EFileError(QStringLiteral("Cannot write file \"%1\". %2").arg(fileName, file.errorString()));
 }

@@ -7,6 +7,17 @@
 
 #include <QString>
 
+// The encoding a file name asks for: the indexed one when the part from the
+// last "." after the last path delimiter is exactly ".fsf", case included;
+// text otherwise.
+fmx::TStyleFormat StyleFormatForFileName(const QString& fileName);
+
+// Writes the style in that file name's encoding to a temporary file beside
+// it, renamed over it only when complete: a failed or interrupted save
+// leaves the old file as it was and no partial file. Throws EFileError
+// naming the file and the system's reason.
+void SaveStyleFile(fmx::StyleObject& style, const QString& fileName);
+
 // Loads the file into the book: a file in the indexed encoding as it is,
 // any other as text without the lines that mention "PlatformTarget" or
 // "MobilePlatform" (they tie a style to one platform). Read errors name the

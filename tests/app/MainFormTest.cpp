@@ -415,9 +415,9 @@ TEST_F(MainFormTest, ADamagedFileShowsItsErrorAndLeavesNothingPointingIntoTheOld
     EXPECT_TRUE(form->ViewImage->Bitmap().IsEmpty());
     EXPECT_EQ(form->WorkingState().StyleFileName, damaged);
     EXPECT_EQ(cursor->calls, (std::vector<TCursor>{crHourGlass, crDefault}));
-    // Save and the image buttons do nothing.
+    // The image buttons do nothing (Save Style reports the missing style).
     dialogs->clearRecords();
-    for (TButton* button : {form->SaveStyleButton, form->LoadImageButton, form->SaveImageButton})
+    for (TButton* button : {form->LoadImageButton, form->SaveImageButton})
         static_cast<QPushButton*>(button->Widget())->click();
     EXPECT_TRUE(dialogs->fileDialogs().empty());
     EXPECT_TRUE(dialogs->messageDialogs().empty());
@@ -478,12 +478,15 @@ TEST_F(MainFormTest, CtrlOAndADroppedFileOpenThroughTheSameHandler)
     EXPECT_EQ(form->ListBox1->Count(), 6);
     EXPECT_EQ(form->WorkingState().StyleFileName, path);
 
-    const auto shortcuts = form->Widget()->findChildren<QShortcut*>();
-    ASSERT_EQ(shortcuts.size(), 1);
-    EXPECT_EQ(shortcuts[0]->key(), QKeySequence(QKeySequence::Open));
+    QShortcut* openKeys = nullptr;
+    for (QShortcut* shortcut : form->Widget()->findChildren<QShortcut*>()) {
+        if (shortcut->key() == QKeySequence(QKeySequence::Open))
+            openKeys = shortcut;
+    }
+    ASSERT_NE(openKeys, nullptr);
     const QString second = write("second.style", styleText("", imageText("x.png", {{"1", 2}})).toUtf8());
     dialogs->answerFile(second);
-    emit shortcuts[0]->activated();
+    emit openKeys->activated();
     EXPECT_EQ(dialogs->fileDialogs().size(), 1u);
     EXPECT_EQ(entries(*form), QStringList({"x.png=1"}));
 }

@@ -6,6 +6,7 @@
 #include "framework/style/StyleBook.h"
 #include "framework/style/StyleManager.h"
 #include "services/ImageCatalogue.h"
+#include "services/StyleFile.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -49,19 +50,9 @@ void print(FILE* stream, const QString& text)
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
 }
 
-// The part of the file name from its last "." on, as the window's save takes it.
-QString extensionOf(const QString& fileName)
-{
-    const qsizetype slash = std::max(fileName.lastIndexOf(u'/'), fileName.lastIndexOf(u'\\'));
-    const qsizetype dot = fileName.lastIndexOf(u'.');
-    return dot > slash ? fileName.mid(dot) : QString();
-}
-
 TStyleFormat formatFor(const QString& fileName, const std::optional<TStyleFormat>& forced)
 {
-    if (forced)
-        return *forced;
-    return extensionOf(fileName) == QLatin1String(".fsf") ? TStyleFormat::Indexed : TStyleFormat::Text;
+    return forced ? *forced : StyleFormatForFileName(fileName);
 }
 
 struct Arguments {

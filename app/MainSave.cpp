@@ -1,0 +1,54 @@
+// TMainForm: saving the style, exporting the built-in platform styles, and
+// trying the style on the window.
+
+#include "Main.h"
+
+#include "framework/style/StyleManager.h"
+#include "services/OverwriteFile.h"
+#include "services/SetBusyCursor.h"
+#include "services/StyleFile.h"
+
+using namespace fmx;
+
+void TMainForm::SaveStyleButtonClick(TObject* /*Sender*/)
+{
+    // Nothing selected since a style was read: nothing to save. A failed
+    // open leaves no style, which SaveStyleToFile reports.
+    if (state_.NowImage == nullptr && StyleBook1->Style() != nullptr)
+        return;
+    if (!StyleSaveDialog->Execute())
+        return;
+    SaveStyleToFile(StyleBook1->Style(), StyleSaveDialog->FileName);
+}
+
+void TMainForm::SaveStyleToFile(StyleObject* Style, const QString& FileName)
+{
+    if (Style == nullptr) {
+        TDialogServiceSync::ShowMessage(QStringLiteral("Style not't found."));
+        return;
+    }
+    if (!OverwriteFile(FileName))
+        return;
+    const TBusyCursor busy(this);
+    SaveStyleFile(*Style, FileName);
+}
+
+void TMainForm::WinStyleCBChange(TObject* /*Sender*/)
+{
+    const int index = WinStyleCB->ItemIndex();
+    if (index < 0)
+        return;
+    const QString name = WinStyleCB->Items()[index];
+    StyleObject* style = TStyleManager::GetStyleResource(name);
+    if (style == nullptr)
+        return;
+    state_.StyleFileName = state_.SysPath + name + QStringLiteral(".style");
+    SaveStyleToFile(style, state_.StyleFileName);
+    // Also after No to overwriting: the file already there is opened.
+    OpenStyle(state_.StyleFileName);
+}
+
+void TMainForm::StyleTestChkChange(TObject* /*Sender*/)
+{
+    SetStyleBook(StyleTestChk->IsChecked() ? StyleBook1.get() : nullptr);
+}

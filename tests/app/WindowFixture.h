@@ -1,0 +1,129 @@
+#pragma once
+
+// A window whose executable folder is a temporary folder, with scripted
+// dialogs and a recording cursor, for the tests of saving, applying and
+// image files.
+
+#include "app/Main.h"
+#include "framework/graphics/Bitmap.h"
+#include "framework/graphics/MultiResBitmap.h"
+#include "framework/platform/Application.h"
+#include "framework/platform/ScriptedDialogs.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImage>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace windowtest {
+
+using namespace fmx;
+
+struct RecordingCursor : IFMXCursorService {
+    std::vector<TCursor> calls;
+    void SetCursor(TCursor cursor) override { calls.push_back(cursor); }
+    TCursor GetCursor() const override { return calls.empty() ? crDefault : calls.back(); }
+};
+
+// PNG bytes of an image filled with one straight-alpha colour.
+inline QByteArray filledPng(int width, int height, QColor color)
+{
+    QImage image(width, height, QImage::Format_ARGB32);
+    image.fill(color);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+// An image object directly below the root, one item per scale.
+inline QString imageObject(const QString& styleName, const std::vector<std::pair<QString, QByteArray>>& scaledPngs)
+{
+    QString text = QStringLiteral("  object TImage\n    StyleName = '%1'\n    MultiResBitmap = <").arg(styleName);
+    for (const auto& [scale, png] : scaledPngs) {
+        text += QStringLiteral("\n      item\n");
+        if (!scale.isEmpty())
+            text += QStringLiteral("        Scale = %1\n").arg(scale);
+        text += QStringLiteral("        PNG = {%1}\n      end").arg(QString::fromLatin1(png.toHex().toUpper()));
+    }
+    return text + QStringLiteral(">\n  end\n");
+}
+
+inline QByteArray styleText(const QString& objects)
+{
+    return (QStringLiteral("object TStyleContainer\n") + objects + QStringLiteral("end\n")).toUtf8();
+}
+
+// The stored pixels of a bitmap, row by row.
+inline std::vector<TAlphaColor> pixelsOf(const TBitmap& bitmap)
+{
+    std::vector<TAlphaColor> pixels;
+    const QImage& image = bitmap.image();
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* line = reinterpret_cast<const quint32*>(image.constScanLine(y));
+        pixels.insert(pixels.end(), line, line + image.width());
+    }
+    return pixels;
+}
+
+inline QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+class WindowFixture : public ::testing::Test {
+protected:
+    WindowFixture()
+    {
+        TMainFormEnvironment environment;
+        environment.FormatSettings = TFormatSettings{u'.'};
+        environment.ExecutablePath = dir.filePath(QStringLiteral("tintlathe"));
+        environment.FontFamilies = [](const std::function<int(const QString&)>& callback) {
+            for (const char* name : {"Arial", "Courier"})
+                callback(QString::fromLatin1(name));
+        };
+        form = std::make_unique<TMainForm>(environment);
+    }
+
+    QString write(const QString& name, const QByteArray& bytes)
+    {
+        const QString path = dir.filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+        return path;
+    }
+
+    // The user's click: errors go to the default error handling.
+    static void click(TControl* button) { static_cast<QAbstractButton*>(button->Widget())->click(); }
+
+    void open(const QString& path)
+    {
+        dialogs->answerFile(path);
+        click(form->OpenStyleButton);
+    }
+
+    // Chooses an item of a combo box as a user would.
+    static void choose(TComboBox* box, int index)
+    {
+        GuardedCall([box, index] { box->SetItemIndex(index); });
+    }
+
+    QStringList entries() const { return form->ListBox1->Items().ToStringList(); }
+
+    QTemporaryDir dir;
+    std::shared_ptr<TScriptedDialogs> dialogs = std::make_shared<TScriptedDialogs>();
+    TScopedDialogProvider dialogScope{dialogs};
+    std::shared_ptr<RecordingCursor> cursor = std::make_shared<RecordingCursor>();
+    TScopedPlatformService cursorScope{IFMXCursorService::IID, cursor};
+    std::unique_ptr<TMainForm> form;
+};
+
+}  // namespace windowtest
