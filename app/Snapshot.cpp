@@ -62,7 +62,6 @@ QImage snapshotOf(const SnapshotRequest& request)
     } forget;
     form.OpenStyle(request.style);
     form.StyleTestChk->SetIsChecked(true);
-    form.SetStyleBook(form.StyleBook1.get());
     QImage image(form.Widget()->size() * request.scale, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(request.scale);
     image.fill(Qt::transparent);
