@@ -1,7 +1,6 @@
 #include "StyleBookStyle.h"
 
 #include "framework/controls/Controls.h"
-#include "framework/style/ClassRegistry.h"
 #include "framework/style/StyleBook.h"
 
 #include <QAbstractButton>
@@ -51,16 +50,6 @@ bool hasInnerWidgets(const QWidget* widget)
     return std::any_of(children.begin(), children.end(), [](const QWidget* child) { return !child->isWindow(); });
 }
 
-double partNumber(const StyleObject& part, const char* name)
-{
-    const auto value = ClassRegistry::instance().value(part, QLatin1String(name));
-    if (const auto* f = value ? value->as<FloatValue>() : nullptr)
-        return double(f->value);
-    if (const auto* i = value ? value->as<qint64>() : nullptr)
-        return double(*i);
-    return 0;
-}
-
 QString oriented(Qt::Orientation orientation, const char* name)
 {
     return QLatin1Char(orientation == Qt::Horizontal ? 'h' : 'v') + QLatin1String(name);
@@ -78,8 +67,8 @@ QRectF sliderThumb(const QStyleOptionSlider& slider, const StyleObject& thumb)
     const bool horizontal = slider.orientation == Qt::Horizontal;
     const QRectF r = slider.rect;
     const qreal across = horizontal ? r.height() : r.width();
-    qreal length = partNumber(thumb, horizontal ? "Width" : "Height");
-    qreal thickness = partNumber(thumb, horizontal ? "Height" : "Width");
+    qreal length = StyleNumber(thumb, QLatin1String(horizontal ? "Width" : "Height"));
+    qreal thickness = StyleNumber(thumb, QLatin1String(horizontal ? "Height" : "Width"));
     length = length > 0 ? length : across;
     thickness = thickness > 0 ? thickness : across;
     const qreal span = (horizontal ? r.width() : r.height()) - length;

@@ -37,13 +37,7 @@ double numberOf(const Value& value, double fallback)
     return fallback;
 }
 
-double number(const StyleObject& object, const QString& path, double fallback = 0)
-{
-    const auto value = registry().value(object, path);
-    return value ? numberOf(*value, fallback) : fallback;
-}
-
-double number(const CollectionItem& item, const char* path, double fallback = 0)
+double linkNumber(const CollectionItem& item, const char* path, double fallback = 0)
 {
     const Value* value = findProperty(item.properties, QLatin1String(path));
     return value ? numberOf(*value, fallback) : fallback;
@@ -107,7 +101,7 @@ TAlignLayout alignOf(const StyleObject& object)
 
 TBounds bounds(const StyleObject& object, const QString& name)
 {
-    auto side = [&](const char* s) { return float(number(object, name + u'.' + QLatin1String(s))); };
+    auto side = [&](const char* s) { return float(StyleNumber(object, name + u'.' + QLatin1String(s))); };
     return {side("Left"), side("Top"), side("Right"), side("Bottom")};
 }
 
@@ -116,11 +110,17 @@ TBounds bounds(const StyleObject& object, const QString& name)
 QRectF childRect(const StyleObject& child, QRectF& area, const QRectF& parentRect)
 {
     const TAlignLayout align = alignOf(child);
-    const QSizeF size(number(child, QStringLiteral("Width")), number(child, QStringLiteral("Height")));
+    const QSizeF size(StyleNumber(child, QStringLiteral("Width")), StyleNumber(child, QStringLiteral("Height")));
     QRectF r = AlignedRect(align, bounds(child, QStringLiteral("Margins")), size, area, parentRect);
     if (align == TAlignLayout::None)
-        r.translate(number(child, QStringLiteral("Position.X")), number(child, QStringLiteral("Position.Y")));
+        r.translate(StyleNumber(child, QStringLiteral("Position.X")), StyleNumber(child, QStringLiteral("Position.Y")));
     return r;
+}
+
+QMarginsF capsOf(const CollectionItem& link)
+{
+    return {linkNumber(link, "CapInsets.Left"), linkNumber(link, "CapInsets.Top"), linkNumber(link, "CapInsets.Right"),
+            linkNumber(link, "CapInsets.Bottom")};
 }
 
 const char* const kLinkNames[] = {"SourceLink", "NormalLink", "HotLink", "PressedLink", "FocusedLink", "ActiveLink"};
@@ -169,7 +169,7 @@ const CollectionItem* nearestLink(const CollectionValue& links, qreal deviceScal
     const CollectionItem* best = nullptr;
     double bestDistance = 0;
     for (const CollectionItem& item : links.items) {
-        const double distance = std::abs(number(item, "Scale", 1) - deviceScale);
+        const double distance = std::abs(linkNumber(item, "Scale", 1) - deviceScale);
         if (!best || distance < bestDistance) {
             best = &item;
             bestDistance = distance;
@@ -214,7 +214,7 @@ QBrush brushOf(const StyleObject& object, const QString& name, const QRectF& rec
             for (const CollectionItem& point : items->items) {
                 const Value* value = point.find(QStringLiteral("Color"));
                 const auto argb = value ? colorValue(*value) : std::nullopt;
-                gradient.setColorAt(std::clamp(number(point, "Offset"), 0.0, 1.0), QColor::fromRgba(argb.value_or(0)));
+                gradient.setColorAt(std::clamp(linkNumber(point, "Offset"), 0.0, 1.0), QColor::fromRgba(argb.value_or(0)));
             }
         }
         return gradient;
@@ -227,7 +227,7 @@ void drawShape(QPainter& painter, const StyleObject& object, const QRectF& rect)
 {
     const QBrush fill = brushOf(object, QStringLiteral("Fill"), rect);
     const QBrush strokeBrush = brushOf(object, QStringLiteral("Stroke"), rect);
-    const qreal thickness = strokeBrush.style() == Qt::NoBrush ? 0 : number(object, QStringLiteral("Stroke.Thickness"), 1);
+    const qreal thickness = strokeBrush.style() == Qt::NoBrush ? 0 : StyleNumber(object, QStringLiteral("Stroke.Thickness"), 1);
     const QRectF inner = rect.adjusted(thickness / 2, thickness / 2, -thickness / 2, -thickness / 2);
     const bool allSides = !inherits(object, "TRectangle") ||
                           (hasMember(object, QStringLiteral("Sides"), "Top") && hasMember(object, QStringLiteral("Sides"), "Left") &&
@@ -236,7 +236,7 @@ void drawShape(QPainter& painter, const StyleObject& object, const QRectF& rect)
     if (inherits(object, "TEllipse"))
         path.addEllipse(inner);
     else
-        path.addRoundedRect(inner, number(object, QStringLiteral("XRadius")), number(object, QStringLiteral("YRadius")));
+        path.addRoundedRect(inner, StyleNumber(object, QStringLiteral("XRadius")), StyleNumber(object, QStringLiteral("YRadius")));
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.fillPath(path, fill);
@@ -265,7 +265,7 @@ QFont fontOf(const StyleObject& object, const QString& path)
     const QString family = identOf(object, path + QStringLiteral(".Family"));
     if (!family.isEmpty())
         font.setFamily(family);
-    font.setPixelSize(std::max(1, int(std::lround(number(object, path + QStringLiteral(".Size"), 12)))));
+    font.setPixelSize(std::max(1, int(std::lround(StyleNumber(object, path + QStringLiteral(".Size"), 12)))));
     font.setBold(hasMember(object, path + QStringLiteral(".Style"), "fsBold"));
     font.setItalic(hasMember(object, path + QStringLiteral(".Style"), "fsItalic"));
     font.setUnderline(hasMember(object, path + QStringLiteral(".Style"), "fsUnderline"));
@@ -320,6 +320,12 @@ bool isText(const StyleObject& object)
 }
 
 }  // namespace
+
+double StyleNumber(const StyleObject& object, const QString& path, double fallback)
+{
+    const auto value = registry().value(object, path);
+    return value ? numberOf(*value, fallback) : fallback;
+}
 
 const StyleObject* TStyleDrawing::Lookup(const QString& name) const
 {
@@ -394,7 +400,7 @@ void TStyleDrawing::drawObject(QPainter& painter, const StyleObject& object, con
     if (registry().findClass(object.className) && !inherits(object, "TControl"))
         return;
     painter.save();
-    painter.setOpacity(painter.opacity() * std::clamp(number(object, QStringLiteral("Opacity"), 1), 0.0, 1.0));
+    painter.setOpacity(painter.opacity() * std::clamp(StyleNumber(object, QStringLiteral("Opacity"), 1), 0.0, 1.0));
     if (hasLinks(object))
         drawLinks(painter, object, rect, state);
     else if (inherits(object, "TShape"))
@@ -412,13 +418,11 @@ void TStyleDrawing::drawLinks(QPainter& painter, const StyleObject& object, cons
     const CollectionItem* link = links ? nearestLink(*links, deviceScale) : nullptr;
     if (!link)
         return;
-    const float scale = float(number(*link, "Scale", 1));
+    const float scale = float(linkNumber(*link, "Scale", 1));
     const QPixmap pixels = slice(object, *link, scale);
     if (pixels.isNull())
         return;
-    const QMarginsF caps(number(*link, "CapInsets.Left"), number(*link, "CapInsets.Top"),
-                         number(*link, "CapInsets.Right"), number(*link, "CapInsets.Bottom"));
-    drawNinePatch(painter, rect, pixels, caps, scale);
+    drawNinePatch(painter, rect, pixels, capsOf(*link), scale);
 }
 
 QPixmap TStyleDrawing::slice(const StyleObject& object, const CollectionItem& link, float scale)
@@ -427,12 +431,12 @@ QPixmap TStyleDrawing::slice(const StyleObject& object, const CollectionItem& li
     if (const auto cached = slices_.find(key); cached != slices_.end())
         return cached->second;
     QPixmap result;
-    const QRectF source(QPointF(number(link, "SourceRect.Left"), number(link, "SourceRect.Top")),
-                        QPointF(number(link, "SourceRect.Right"), number(link, "SourceRect.Bottom")));
-    const QMarginsF caps(number(link, "CapInsets.Left"), number(link, "CapInsets.Top"), number(link, "CapInsets.Right"),
-                         number(link, "CapInsets.Bottom"));
+    const QRectF source(QPointF(linkNumber(link, "SourceRect.Left"), linkNumber(link, "SourceRect.Top")),
+                        QPointF(linkNumber(link, "SourceRect.Right"), linkNumber(link, "SourceRect.Bottom")));
+    const QMarginsF caps = capsOf(link);
     const bool capsFit = caps.left() >= 0 && caps.top() >= 0 && caps.right() >= 0 && caps.bottom() >= 0 &&
                          caps.left() + caps.right() <= source.width() && caps.top() + caps.bottom() <= source.height();
+    // Decoded bitmaps hang on the image object, so the tree keeps them.
     auto* image = const_cast<StyleObject*>(Lookup(identOf(object, QStringLiteral("SourceLookup"))));
     if (image && IsImageObject(*image) && !source.isEmpty() && capsFit && scale > 0) {
         try {

@@ -32,6 +32,10 @@ struct TPartPlace {
     QRectF rect;
 };
 
+// A number property of a style object (its class's default when it carries
+// none), or fallback when it is no number.
+double StyleNumber(const StyleObject& object, const QString& path, double fallback = 0);
+
 // What a control is doing, as its style objects' links and text colours see it.
 struct TDrawState {
     bool hot = false;

@@ -1,8 +1,8 @@
 // tintlathe --snapshot: the window drawn from a style into a PNG, offscreen.
 
+#include "WindowFixture.h"
+
 #include "app/Snapshot.h"
-#include "framework/style/StyleBook.h"
-#include "framework/style/StyleManager.h"
 
 #include <QFile>
 #include <QImage>
@@ -14,16 +14,7 @@ namespace {
 
 class SnapshotTest : public ::testing::Test {
 protected:
-    // A built-in style exported as text, as Export style writes it.
-    QString exported(const char* name)
-    {
-        const QString path = dir.filePath(QLatin1String(name) + QStringLiteral(".style"));
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        fmx::TStyleStreaming::SaveToStream(*fmx::TStyleManager::GetStyleResource(QLatin1String(name)), file,
-                                           fmx::TStyleFormat::Text);
-        return path;
-    }
+    QString exported(const char* name) { return windowtest::exportBuiltInStyle(dir, name); }
 
     QString output(const char* name) const { return dir.filePath(QLatin1String(name)); }
 

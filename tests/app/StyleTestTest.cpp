@@ -3,7 +3,6 @@
 #include "WindowFixture.h"
 
 #include "framework/render/StyleBookStyle.h"
-#include "framework/style/StyleManager.h"
 
 namespace windowtest {
 namespace {
@@ -12,14 +11,7 @@ class StyleTestTest : public WindowFixture {
 protected:
     static void SetUpTestSuite() { InstallStyleBookLook(); }
 
-    QString exported(const char* name)
-    {
-        const QString path = dir.filePath(QLatin1String(name) + QStringLiteral(".style"));
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        TStyleStreaming::SaveToStream(*TStyleManager::GetStyleResource(QLatin1String(name)), file, TStyleFormat::Text);
-        return path;
-    }
+    QString exported(const char* name) { return exportBuiltInStyle(dir, name); }
 
     QImage window() const { return form->Widget()->grab().toImage(); }
 };

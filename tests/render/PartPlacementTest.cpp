@@ -2,6 +2,8 @@
 // thumb sits at its value with the filled part up to it, a scroll bar's thumb
 // where Qt puts it, and the other orientation's parts stay hidden.
 
+#include "Grab.h"
+
 #include "framework/controls/ComboColorBox.h"
 #include "framework/controls/Controls.h"
 #include "framework/controls/Layouts.h"
@@ -89,14 +91,6 @@ std::unique_ptr<StyleObject> barStyle()
     addPart(bar, "TStyleObject", "vtrack", "Client", kWrongOrientation);
     addPart(bar, "TButtonStyleObject", "thumb", "None", kThumb);
     return root;
-}
-
-QImage grab(QWidget* widget)
-{
-    QImage image(widget->size(), QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::white);
-    widget->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
-    return image;
 }
 
 bool contains(const QImage& image, QRgb color)

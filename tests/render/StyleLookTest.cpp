@@ -1,6 +1,8 @@
 // The window drawn from its style book: controls show the slices their style
 // objects name, per state and scale, and return to the platform look.
 
+#include "Grab.h"
+
 #include "framework/controls/Controls.h"
 #include "framework/controls/ListBox.h"
 #include "framework/controls/StdCtrls.h"
@@ -90,14 +92,7 @@ protected:
     }
 
     // The widget as it paints itself, over the test's background colour.
-    static QImage grab(QWidget* widget, qreal scale)
-    {
-        QImage image(widget->size() * scale, QImage::Format_ARGB32_Premultiplied);
-        image.setDevicePixelRatio(scale);
-        image.fill(kBackground);
-        widget->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
-        return image;
-    }
+    static QImage grab(QWidget* widget, qreal scale) { return ::grab(widget, scale, kBackground); }
 
     // A button drawn by its style in a state Qt gives it.
     QImage drawButton(QStyle::State extra, qreal scale)
