@@ -158,9 +158,8 @@ void TStyleBookStyle::applyPalette(QWidget* widget, const StyleObject& lookup) c
 {
     keepPlatformLook(widget);
     QPalette palette = widget->palette();
-    QFont font = widget->font();
-    TDrawState normal;
-    if (const auto text = drawing_.TextLook(lookup, normal)) {
+    std::optional<QFont> font;
+    if (const auto text = drawing_.TextLook(lookup, TDrawState())) {
         for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
             palette.setColor(role, text->color);
         font = text->font;
@@ -172,7 +171,7 @@ void TStyleBookStyle::applyPalette(QWidget* widget, const StyleObject& lookup) c
     if (const auto prompt = drawing_.BrushColor(lookup, QStringLiteral("prompt")))
         palette.setColor(QPalette::PlaceholderText, *prompt);
     if (const auto partFont = drawing_.PartFont(lookup, QStringLiteral("font")))
-        font = *partFont;
+        font = partFont;
     // The style object is the background under a list's rows and under a
     // plain widget that fills itself with the button colour. Children inherit
     // these roles, so containers keep theirs.
@@ -180,8 +179,10 @@ void TStyleBookStyle::applyPalette(QWidget* widget, const StyleObject& lookup) c
         palette.setColor(QPalette::Base, Qt::transparent);
     if (!drawnByElements(widget) && !hasInnerWidgets(widget))
         palette.setColor(QPalette::Button, Qt::transparent);
-    widget->setPalette(palette);
-    widget->setFont(font);
+    if (palette != widget->palette())
+        widget->setPalette(palette);
+    if (font)
+        widget->setFont(*font);
 }
 
 bool TStyleBookStyle::eventFilter(QObject* watched, QEvent* event)

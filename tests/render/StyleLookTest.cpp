@@ -261,7 +261,7 @@ TEST_F(StyleLookTest, ATreeReplacedWithoutARefreshIsNotTouched)
     EXPECT_EQ(grab(button->Widget(), 1), styled);
 }
 
-TEST_F(StyleLookTest, RefreshShowsChangesToTheSameBook)
+TEST_F(StyleLookTest, ARecolouredAtlasShowsAfterTheRefreshOfTheSameBook)
 {
     form.SetStyleBook(&book);
     const StyleObject& background = part("buttonstyle", "background");
