@@ -9,6 +9,21 @@
 
 namespace fmx {
 
+namespace {
+
+bool writeImage(const QImage& image, QIODevice& device, const QByteArray& format)
+{
+    // PNG goes through our own encoder, so the bytes never depend on Qt's code path.
+    if (format == "png") {
+        const QByteArray png = encodePng(image);
+        return !png.isEmpty() && device.write(png) == png.size();
+    }
+    QImageWriter writer(&device, format);
+    return writer.write(image);
+}
+
+}  // namespace
+
 quint32* TBitmapData::Scanline(int y)
 {
     Q_ASSERT(Access != TMapAccess::Read);
@@ -115,8 +130,7 @@ void TBitmap::SaveToFile(const QString& fileName) const
     };
     if (!file.open(QIODevice::WriteOnly))
         throw createError();
-    QImageWriter writer(&file, codec->Format);
-    if (!writer.write(image_)) {
+    if (!writeImage(image_, file, codec->Format)) {
         file.cancelWriting();
         throw failed();
     }

@@ -142,14 +142,4 @@ DecodedImage decodeImage(const QByteArray& bytes, const QByteArray& format)
     return decodeImage(buffer, format);
 }
 
-QByteArray encodePng(const QImage& image)
-{
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "png");
-    if (!writer.write(image))
-        return {};
-    return buffer.data();
-}
-
 }  // namespace fmx

@@ -3,6 +3,8 @@
 // Image codecs: which file types can be read and written, and the one decoder
 // every image passes through, so the pixel budget holds everywhere.
 
+#include "framework/graphics/PngEncoder.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QString>
@@ -43,7 +45,5 @@ struct DecodedImage {
 // than MaxBitmapPixels before its pixels are allocated.
 DecodedImage decodeImage(QIODevice& device, const QByteArray& format);
 DecodedImage decodeImage(const QByteArray& bytes, const QByteArray& format);
-// PNG bytes of image (straight alpha, as PNG holds it); empty on failure.
-QByteArray encodePng(const QImage& image);
 
 }  // namespace fmx

@@ -108,6 +108,12 @@ TEST_F(BitmapFiles, PngRoundTripKeepsPremultipliedPixels)
     EXPECT_EQ(read.image(), pixels);
 }
 
+TEST_F(BitmapFiles, SavedPngSaturatesChannelsAboveAlpha)
+{
+    bitmapOf(testimages::premultiplied(1, 1, {0x808C3232})).SaveToFile(path(QStringLiteral("over.png")));
+    EXPECT_EQ(QImage(path(QStringLiteral("over.png"))).pixel(0, 0), 0x80FF6464u);
+}
+
 TEST_F(BitmapFiles, EveryCodecWritesWhatItReads)
 {
     const QImage opaque = testimages::premultiplied(2, 2, {0xFF000000, 0xFFFFFFFF, 0xFFFFFFFF, 0xFF000000});

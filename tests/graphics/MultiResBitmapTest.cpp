@@ -231,6 +231,26 @@ TEST(MultiResBitmap, ChangedBitmapsAreEncodedAfreshKeepingOtherProperties)
     EXPECT_EQ(*storedPng(*copy, 1), *storedPng(*image, 1));
 }
 
+TEST(MultiResBitmap, AChangedBitmapIsEncodedOncePerSave)
+{
+    auto image = imageWith({item(single(1))});
+    TBitmap& bitmap = MultiResBitmapOf(*image).Items(0).Bitmap();
+    // Several changes before a save cost one encoding of the last pixels.
+    bitmap.setImage(testimages::premultiplied(1, 1, {0xFF0000FF}));
+    bitmap.setImage(testimages::premultiplied(1, 1, {0x80400000}));
+    image->storeAttachments();
+    const QByteArray first = *storedPng(*image, 0);
+    EXPECT_EQ(decodeImage(first, "png").image.pixel(0, 0), 0x80400000u);
+
+    // Saved again unchanged: the very same bytes, not encoded anew.
+    image->storeAttachments();
+    EXPECT_EQ(storedPng(*image, 0)->constData(), first.constData());
+
+    bitmap.setImage(testimages::premultiplied(1, 1, {0xFF00FF00}));
+    image->storeAttachments();
+    EXPECT_EQ(decodeImage(*storedPng(*image, 0), "png").image.pixel(0, 0), 0xFF00FF00u);
+}
+
 TEST(MultiResBitmap, AnItemMadeEmptyLosesItsPixelProperties)
 {
     auto image = imageWith({item(single(1))});
