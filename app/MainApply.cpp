@@ -37,7 +37,7 @@ void TMainForm::ApplyButtonClick(TObject* /*Sender*/)
 {
     const TBusyCursor busy(this);
     ApplyCurrentImage();
-    UpdateStyleBook();
+    RefreshStyle();
     NoneRB->SetIsChecked(true);
 }
 
@@ -56,7 +56,7 @@ void TMainForm::ApplyAllButtonClick(TObject* /*Sender*/)
             ApplyStyleProperties();
     }
     ListBox1->SetItemIndex(remembered);
-    UpdateStyleBook();
+    RefreshStyle();
     NoneRB->SetIsChecked(true);
     StyleTestChk->SetIsChecked(true);
 }

@@ -1,13 +1,23 @@
 #include "Main.h"
+#include "Snapshot.h"
+
+#include "framework/render/StyleBookStyle.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv)
 {
+    const bool snapshot = IsSnapshotCommand(argc, argv);
+    // A snapshot draws offscreen and needs no display.
+    if (snapshot)
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tintlathe"));
     // Regional settings are read once, before the window exists.
     fmx::FormatSettings();
+    fmx::InstallStyleBookLook();
+    if (snapshot)
+        return RunSnapshot(QApplication::arguments().mid(1));
     TMainForm form;
     MainForm = &form;
     form.Show();

@@ -82,6 +82,7 @@ private:
 class TColorPanel : public TControl {
 public:
     explicit TColorPanel(TControl* parent);
+    QString DefaultStyleLookup() const override { return QStringLiteral("colorpanelstyle"); }
 
     TAlphaColor Color() const;
     // Raises OnChange when the colour differs from the one the panel reports.

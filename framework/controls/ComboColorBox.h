@@ -31,6 +31,7 @@ private:
 class TComboColorBox : public TControl {
 public:
     explicit TComboColorBox(TControl* parent);
+    QString DefaultStyleLookup() const override { return QStringLiteral("colorcomboboxstyle"); }
     ~TComboColorBox() override;
 
     TAlphaColor Color() const { return color_; }

@@ -52,7 +52,18 @@ private:
 
 namespace {
 
-int alignPass(TAlignLayout align)
+QRect snapped(const QRectF& r)
+{
+    const int left = int(std::lround(r.left()));
+    const int top = int(std::lround(r.top()));
+    const int right = int(std::lround(r.right()));
+    const int bottom = int(std::lround(r.bottom()));
+    return QRect(left, top, std::max(0, right - left), std::max(0, bottom - top));
+}
+
+}  // namespace
+
+int AlignPass(TAlignLayout align)
 {
     switch (align) {
     case TAlignLayout::Top: return 0;
@@ -64,16 +75,53 @@ int alignPass(TAlignLayout align)
     }
 }
 
-QRect snapped(const QRectF& r)
+QRectF AlignedRect(TAlignLayout align, const TBounds& m, QSizeF size, QRectF& area, const QRectF& parentRect)
 {
-    const int left = int(std::lround(r.left()));
-    const int top = int(std::lround(r.top()));
-    const int right = int(std::lround(r.right()));
-    const int bottom = int(std::lround(r.bottom()));
-    return QRect(left, top, std::max(0, right - left), std::max(0, bottom - top));
+    const qreal w = size.width();
+    const qreal h = size.height();
+    QRectF r;
+    switch (align) {
+    case TAlignLayout::Top:
+        r = QRectF(area.left() + m.Left, area.top() + m.Top, area.width() - m.Left - m.Right, h);
+        area.setTop(area.top() + m.Top + h + m.Bottom);
+        break;
+    case TAlignLayout::Bottom:
+        r = QRectF(area.left() + m.Left, area.bottom() - m.Bottom - h, area.width() - m.Left - m.Right, h);
+        area.setBottom(area.bottom() - m.Top - h - m.Bottom);
+        break;
+    case TAlignLayout::Left:
+        r = QRectF(area.left() + m.Left, area.top() + m.Top, w, area.height() - m.Top - m.Bottom);
+        area.setLeft(area.left() + m.Left + w + m.Right);
+        break;
+    case TAlignLayout::Right:
+        r = QRectF(area.right() - m.Right - w, area.top() + m.Top, w, area.height() - m.Top - m.Bottom);
+        area.setRight(area.right() - m.Left - w - m.Right);
+        break;
+    case TAlignLayout::Client:
+        r = area.adjusted(m.Left, m.Top, -m.Right, -m.Bottom);
+        break;
+    case TAlignLayout::Contents:
+        r = parentRect.adjusted(m.Left, m.Top, -m.Right, -m.Bottom);
+        break;
+    case TAlignLayout::Center:
+        r = QRectF(area.center().x() - w / 2, area.center().y() - h / 2, w, h);
+        break;
+    case TAlignLayout::VertCenter:
+        r = QRectF(area.left() + m.Left, area.center().y() - h / 2, area.width() - m.Left - m.Right, h);
+        break;
+    case TAlignLayout::HorzCenter:
+        r = QRectF(area.center().x() - w / 2, area.top() + m.Top, w, area.height() - m.Top - m.Bottom);
+        break;
+    case TAlignLayout::None:
+        r = QRectF(parentRect.topLeft(), size);
+        break;
+    }
+    if (r.width() < 0)
+        r.setWidth(0);
+    if (r.height() < 0)
+        r.setHeight(0);
+    return r;
 }
-
-}  // namespace
 
 void TAlignEngine::alignChildren(TControl* parent, const QRectF& parentRect)
 {
@@ -86,53 +134,18 @@ void TAlignEngine::alignChildren(TControl* parent, const QRectF& parentRect)
             order.push_back(child.get());
     }
     std::stable_sort(order.begin(), order.end(),
-                     [](TControl* a, TControl* b) { return alignPass(a->align_) < alignPass(b->align_); });
+                     [](TControl* a, TControl* b) { return AlignPass(a->align_) < AlignPass(b->align_); });
 
     for (TControl* child : order) {
-        const TBounds m = child->margins_;
-        const float w = child->width_;
-        const float h = child->height_;
-        QRectF r;
-        switch (child->align_) {
-        case TAlignLayout::Top:
-            r = QRectF(area.left() + m.Left, area.top() + m.Top, area.width() - m.Left - m.Right, h);
-            area.setTop(area.top() + m.Top + h + m.Bottom);
-            break;
-        case TAlignLayout::Bottom:
-            r = QRectF(area.left() + m.Left, area.bottom() - m.Bottom - h, area.width() - m.Left - m.Right, h);
-            area.setBottom(area.bottom() - m.Top - h - m.Bottom);
-            break;
-        case TAlignLayout::Left:
-            r = QRectF(area.left() + m.Left, area.top() + m.Top, w, area.height() - m.Top - m.Bottom);
-            area.setLeft(area.left() + m.Left + w + m.Right);
-            break;
-        case TAlignLayout::Right:
-            r = QRectF(area.right() - m.Right - w, area.top() + m.Top, w, area.height() - m.Top - m.Bottom);
-            area.setRight(area.right() - m.Left - w - m.Right);
-            break;
-        case TAlignLayout::Client:
-            r = area.adjusted(m.Left, m.Top, -m.Right, -m.Bottom);
-            break;
-        case TAlignLayout::Contents:
-            r = parentRect.adjusted(m.Left, m.Top, -m.Right, -m.Bottom);
-            break;
-        case TAlignLayout::Center:
-            r = QRectF(area.center().x() - w / 2, area.center().y() - h / 2, w, h);
-            break;
-        case TAlignLayout::VertCenter:
-            r = QRectF(area.left() + m.Left, area.center().y() - h / 2, area.width() - m.Left - m.Right, h);
-            break;
-        case TAlignLayout::HorzCenter:
-            r = QRectF(area.center().x() - w / 2, area.top() + m.Top, w, area.height() - m.Top - m.Bottom);
-            break;
-        case TAlignLayout::None: {
+        QRectF r = AlignedRect(child->align_, child->margins_, QSizeF(child->width_, child->height_), area, parentRect);
+        if (child->align_ == TAlignLayout::None) {
             const float dw = float(parentRect.width()) - child->anchorParentWidth_;
             const float dh = float(parentRect.height()) - child->anchorParentHeight_;
             const TAnchors a = child->anchors_;
             float x = float(child->position_.x());
             float y = float(child->position_.y());
-            float cw = w;
-            float ch = h;
+            float cw = child->width_;
+            float ch = child->height_;
             if ((a & akLeft) && (a & akRight))
                 cw += dw;
             else if (a & akRight)
@@ -145,14 +158,8 @@ void TAlignEngine::alignChildren(TControl* parent, const QRectF& parentRect)
                 y += dh;
             else if (!(a & akTop))
                 y += dh / 2;
-            r = QRectF(parentRect.left() + x, parentRect.top() + y, cw, ch);
-            break;
+            r = QRectF(parentRect.left() + x, parentRect.top() + y, std::max(0.0f, cw), std::max(0.0f, ch));
         }
-        }
-        if (r.width() < 0)
-            r.setWidth(0);
-        if (r.height() < 0)
-            r.setHeight(0);
         if (child->align_ != TAlignLayout::None) {
             child->position_ = r.topLeft() - parentRect.topLeft();
             child->resized(float(r.width()), float(r.height()));
@@ -168,8 +175,22 @@ void TAlignEngine::alignChildren(TControl* parent, const QRectF& parentRect)
     }
 }
 
+namespace {
+
+// Where a widget keeps the control that owns it.
+const char* const kControlProperty = "fmxControl";
+
+TStyleFactory& styleFactory()
+{
+    static TStyleFactory factory;
+    return factory;
+}
+
+}  // namespace
+
 TControl::TControl(TControl* parent, QWidget* widget) : parent_(parent), widget_(widget)
 {
+    widget->setProperty(kControlProperty, QVariant::fromValue(static_cast<void*>(this)));
     if (parent_) {
         anchorParentWidth_ = parent_->width_;
         anchorParentHeight_ = parent_->height_;
@@ -414,6 +435,17 @@ void TControl::SetHitTest(bool hitTest)
         widget_->setAttribute(Qt::WA_TransparentForMouseEvents, !hitTest);
 }
 
+void TControl::SetStyleLookup(const QString& lookup)
+{
+    styleLookup_ = lookup;
+    Repaint();
+}
+
+TControl* TControl::FromWidget(const QWidget* widget)
+{
+    return widget ? static_cast<TControl*>(widget->property(kControlProperty).value<void*>()) : nullptr;
+}
+
 void TControl::SetTabOrder(std::initializer_list<TControl*> controls)
 {
     const TControl* previous = nullptr;
@@ -498,7 +530,12 @@ TForm::TForm() : TControl(nullptr, new TFormWidget(this))
     MakeContainer();
 }
 
-TForm::~TForm() = default;
+TForm::~TForm()
+{
+    // Widgets must not outlive the look they use.
+    styleBook_ = nullptr;
+    RefreshStyle();
+}
 
 QString TForm::Caption() const
 {
@@ -517,15 +554,30 @@ void TForm::SetClientSize(int width, int height)
 
 void TForm::SetStyleBook(TStyleBook* styleBook)
 {
-    if (styleBook_ == styleBook)
-        return;
+    const bool changed = styleBook_ != styleBook;
     styleBook_ = styleBook;
-    UpdateStyleBook();
+    RefreshStyle();
+    if (changed)
+        Raise(OnStyleBookChanged, this);
 }
 
-void TForm::UpdateStyleBook()
+void TForm::RefreshStyle()
 {
-    Raise(OnStyleBookChanged, this);
+    std::unique_ptr<QStyle> look;
+    if (styleBook_ && styleFactory())
+        look = styleFactory()(*styleBook_);
+    // Qt hands a style to no child, so every widget takes it; the old look
+    // is deleted only once no widget uses it.
+    const QList<QWidget*> widgets = Widget()->findChildren<QWidget*>();
+    Widget()->setStyle(look.get());
+    for (QWidget* widget : widgets)
+        widget->setStyle(look.get());
+    look_ = std::move(look);
+}
+
+void TForm::SetStyleFactory(TStyleFactory factory)
+{
+    styleFactory() = std::move(factory);
 }
 
 void TForm::Show()

@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QRectF>
 #include <QString>
+#include <QStyle>
 #include <QWidget>
 
 #include <functional>
@@ -49,6 +50,17 @@ struct TBounds {
 };
 
 class TControl;
+
+// The order in which a parent aligns its children: top, bottom, left, right,
+// then the client area and the rest, finally free-standing children.
+int AlignPass(TAlignLayout align);
+
+// Where a child aligned by align, with these margins and size, goes inside
+// area (what its earlier siblings left of the parent's client rectangle);
+// area shrinks by what a docked child takes. parentRect is the parent's whole
+// rectangle, used by Contents. None keeps the child where it is: its anchors
+// are the control's business.
+QRectF AlignedRect(TAlignLayout align, const TBounds& margins, QSizeF size, QRectF& area, const QRectF& parentRect);
 
 // The Qt layout of a container widget: places the container's children by
 // their Align, Margins, Anchors and the container's Padding, in the order the
@@ -121,6 +133,15 @@ public:
     bool HitTest() const { return hitTest_; }
     void SetHitTest(bool hitTest);
 
+    // The style object the control is drawn from while its window has a
+    // style book: StyleLookup when set, else the class's default lookup.
+    QString StyleLookup() const { return styleLookup_; }
+    virtual void SetStyleLookup(const QString& lookup);
+    virtual QString DefaultStyleLookup() const { return {}; }
+    QString ResolvedStyleLookup() const { return styleLookup_.isEmpty() ? DefaultStyleLookup() : styleLookup_; }
+    // The control whose own widget this is, or nullptr.
+    static TControl* FromWidget(const QWidget* widget);
+
     // Keyboard focus moves through the controls in this order.
     static void SetTabOrder(std::initializer_list<TControl*> controls);
 
@@ -184,8 +205,15 @@ private:
     bool showHint_ = false;
     TCursor cursor_ = crDefault;
     bool hitTest_ = true;
+    QString styleLookup_;
     int updateCount_ = 0;
 };
+
+// Makes the widget look of a style book (a QStyle drawing from the book's
+// style), or nullptr when the book holds nothing to draw from. A drawing
+// library installs one with TForm::SetStyleFactory; without it windows keep
+// the platform look.
+using TStyleFactory = std::function<std::unique_ptr<QStyle>(TStyleBook& book)>;
 
 // Holds a control's update counter for one scope, so a failing handler
 // cannot leave its re-entry guard up for the rest of the run.
@@ -212,10 +240,14 @@ public:
     void SetClientSize(int width, int height);
 
     TStyleBook* StyleBook() const { return styleBook_; }
+    // Restyles the window even when the book is the one it already has.
     void SetStyleBook(TStyleBook* styleBook);
-    // Tells the window its style book's style may have changed, as an
-    // assignment does: raises OnStyleBookChanged.
-    void UpdateStyleBook();
+    // The style-book refresh: every widget of the window, inner ones and
+    // pop-ups included, takes a fresh look of the current book, or the
+    // platform look without one. Run it after the book's style changed.
+    void RefreshStyle();
+    static void SetStyleFactory(TStyleFactory factory);
+    QString DefaultStyleLookup() const override { return QStringLiteral("backgroundstyle"); }
 
     TNotifyEvent OnCreate;
     TNotifyEvent OnShow;
@@ -237,6 +269,7 @@ private:
     void DoDropFiles(const QStringList& files);
 
     TStyleBook* styleBook_ = nullptr;
+    std::unique_ptr<QStyle> look_;
 };
 
 }  // namespace fmx

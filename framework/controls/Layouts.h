@@ -16,11 +16,13 @@ public:
 class TPanel : public TControl {
 public:
     explicit TPanel(TControl* parent);
+    QString DefaultStyleLookup() const override { return QStringLiteral("panelstyle"); }
 };
 
 class TToolBar : public TControl {
 public:
     explicit TToolBar(TControl* parent);
+    QString DefaultStyleLookup() const override { return QStringLiteral("toolbarstyle"); }
 };
 
 // A container drawn as a rounded rectangle.
@@ -49,6 +51,7 @@ private:
 class TSplitter : public TControl {
 public:
     explicit TSplitter(TControl* parent);
+    QString DefaultStyleLookup() const override { return QStringLiteral("splitterstyle"); }
 
     float MinSize() const { return minSize_; }
     void SetMinSize(float size) { minSize_ = size; }

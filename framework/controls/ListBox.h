@@ -41,6 +41,7 @@ protected:
 class TListBox : public TCustomListControl {
 public:
     explicit TListBox(TControl* parent);
+    QString DefaultStyleLookup() const override { return QStringLiteral("listboxstyle"); }
 
     // Clears the items; the selection goes with them at once, also inside
     // an update, and nothing is raised.
@@ -59,6 +60,7 @@ private:
 class TComboBox : public TCustomListControl {
 public:
     explicit TComboBox(TControl* parent);
+    QString DefaultStyleLookup() const override { return QStringLiteral("comboboxstyle"); }
 
     // The selected item's text, empty when nothing is selected.
     QString Text() const;

@@ -18,6 +18,7 @@ class TScrollBox : public TControl {
 public:
     explicit TScrollBox(TControl* parent);
     ~TScrollBox() override;
+    QString DefaultStyleLookup() const override { return QStringLiteral("scrollboxstyle"); }
 
     QWidget* HostWidget() const override;
 

@@ -96,7 +96,7 @@ void TSpeedButton::SetIcon(const QIcon& icon)
 
 void TSpeedButton::SetStyleLookup(const QString& lookup)
 {
-    styleLookup_ = lookup;
+    TControl::SetStyleLookup(lookup);
     // "buttonstyle" makes it look like a plain button.
     static_cast<QToolButton*>(Widget())->setAutoRaise(lookup != QLatin1String("buttonstyle"));
 }

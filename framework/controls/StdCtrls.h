@@ -22,6 +22,7 @@ enum class TTextAlign { Leading, Center, Trailing };
 class TLabel : public TControl {
 public:
     explicit TLabel(TControl* parent);
+    QString DefaultStyleLookup() const override { return QStringLiteral("labelstyle"); }
 
     QString Text() const { return text_; }
     void SetText(const QString& text);
@@ -37,6 +38,7 @@ private:
 class TButton : public TControl {
 public:
     explicit TButton(TControl* parent);
+    QString DefaultStyleLookup() const override { return QStringLiteral("buttonstyle"); }
 
     QString Text() const { return text_; }
     void SetText(const QString& text);
@@ -51,16 +53,14 @@ public:
     explicit TSpeedButton(TControl* parent);
 
     void SetIcon(const QIcon& icon);
-    QString StyleLookup() const { return styleLookup_; }
-    void SetStyleLookup(const QString& lookup);
-
-private:
-    QString styleLookup_;
+    void SetStyleLookup(const QString& lookup) override;
+    QString DefaultStyleLookup() const override { return QStringLiteral("speedbuttonstyle"); }
 };
 
 class TCheckBox : public TControl {
 public:
     explicit TCheckBox(TControl* parent);
+    QString DefaultStyleLookup() const override { return QStringLiteral("checkboxstyle"); }
 
     QString Text() const { return text_; }
     void SetText(const QString& text);
@@ -82,6 +82,7 @@ private:
 class TRadioButton : public TControl {
 public:
     explicit TRadioButton(TControl* parent);
+    QString DefaultStyleLookup() const override { return QStringLiteral("radiobuttonstyle"); }
 
     QString Text() const { return text_; }
     void SetText(const QString& text);
@@ -106,6 +107,7 @@ private:
 class TEdit : public TControl {
 public:
     explicit TEdit(TControl* parent);
+    QString DefaultStyleLookup() const override { return QStringLiteral("editstyle"); }
 
     QString Text() const { return text_; }
     // Cut to MaxLength; raises OnChangeTracking, then OnChange, when the text changes.
@@ -134,6 +136,7 @@ class TMemo : public TControl {
 public:
     explicit TMemo(TControl* parent);
     ~TMemo() override;
+    QString DefaultStyleLookup() const override { return QStringLiteral("memostyle"); }
 
     TStringList& Lines() { return *lines_; }
 
@@ -147,6 +150,7 @@ enum class TOrientation { Horizontal, Vertical };
 class TTrackBar : public TControl {
 public:
     explicit TTrackBar(TControl* parent);
+    QString DefaultStyleLookup() const override { return QStringLiteral("trackbarstyle"); }
 
     float Min() const { return min_; }
     float Max() const { return max_; }

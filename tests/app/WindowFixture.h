@@ -9,6 +9,8 @@
 #include "framework/graphics/MultiResBitmap.h"
 #include "framework/platform/Application.h"
 #include "framework/platform/ScriptedDialogs.h"
+#include "framework/style/StyleBook.h"
+#include "framework/style/StyleManager.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -70,6 +72,16 @@ inline std::vector<TAlphaColor> pixelsOf(const TBitmap& bitmap)
         pixels.insert(pixels.end(), line, line + image.width());
     }
     return pixels;
+}
+
+// A built-in style written as text into dir, as Export style writes it.
+inline QString exportBuiltInStyle(const QTemporaryDir& dir, const char* name)
+{
+    const QString path = dir.filePath(QLatin1String(name) + QStringLiteral(".style"));
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    TStyleStreaming::SaveToStream(*TStyleManager::GetStyleResource(QLatin1String(name)), file, TStyleFormat::Text);
+    return path;
 }
 
 inline QByteArray fileBytes(const QString& path)

@@ -1,0 +1,375 @@
+#include "StyleBookStyle.h"
+
+#include "framework/controls/Controls.h"
+#include "framework/style/StyleBook.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractScrollArea>
+#include <QAbstractSlider>
+#include <QComboBox>
+#include <QEvent>
+#include <QFrame>
+#include <QLineEdit>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyleOption>
+
+namespace fmx {
+
+namespace {
+
+const char* const kPlatformPalette = "fmxPlatformPalette";
+const char* const kPlatformFont = "fmxPlatformFont";
+
+TDrawState stateOf(const QStyleOption& option, std::optional<QString> text = std::nullopt)
+{
+    TDrawState state;
+    state.hot = option.state & QStyle::State_MouseOver;
+    state.pressed = option.state & QStyle::State_Sunken;
+    state.focused = option.state & QStyle::State_HasFocus;
+    state.checked = option.state & QStyle::State_On;
+    state.selected = option.state & QStyle::State_Selected;
+    state.enabled = option.state & QStyle::State_Enabled;
+    state.text = std::move(text);
+    return state;
+}
+
+// Widgets Qt draws through the style's elements; others get their look
+// painted before their own painting.
+bool drawnByElements(const QWidget* widget)
+{
+    return qobject_cast<const QAbstractButton*>(widget) || qobject_cast<const QLineEdit*>(widget) ||
+           qobject_cast<const QComboBox*>(widget) || qobject_cast<const QAbstractSlider*>(widget) ||
+           qobject_cast<const QFrame*>(widget);
+}
+
+bool hasInnerWidgets(const QWidget* widget)
+{
+    const auto children = widget->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    return std::any_of(children.begin(), children.end(), [](const QWidget* child) { return !child->isWindow(); });
+}
+
+QString oriented(Qt::Orientation orientation, const char* name)
+{
+    return QLatin1Char(orientation == Qt::Horizontal ? 'h' : 'v') + QLatin1String(name);
+}
+
+QString otherOriented(Qt::Orientation orientation, const char* name)
+{
+    return oriented(orientation == Qt::Horizontal ? Qt::Vertical : Qt::Horizontal, name);
+}
+
+// The thumb of a track bar: its own size from the style, centred across the
+// track, along it at the value.
+QRectF sliderThumb(const QStyleOptionSlider& slider, const StyleObject& thumb)
+{
+    const bool horizontal = slider.orientation == Qt::Horizontal;
+    const QRectF r = slider.rect;
+    const qreal across = horizontal ? r.height() : r.width();
+    qreal length = StyleNumber(thumb, QLatin1String(horizontal ? "Width" : "Height"));
+    qreal thickness = StyleNumber(thumb, QLatin1String(horizontal ? "Height" : "Width"));
+    length = length > 0 ? length : across;
+    thickness = thickness > 0 ? thickness : across;
+    const qreal span = (horizontal ? r.width() : r.height()) - length;
+    const int range = slider.maximum - slider.minimum;
+    qreal fraction = range > 0 ? qreal(slider.sliderPosition - slider.minimum) / range : 0;
+    if (slider.upsideDown != !horizontal)
+        fraction = 1 - fraction;
+    if (horizontal)
+        return QRectF(r.left() + fraction * span, r.center().y() - thickness / 2, length, thickness);
+    return QRectF(r.center().x() - thickness / 2, r.top() + fraction * span, thickness, length);
+}
+
+void keepPlatformLook(QWidget* widget)
+{
+    if (widget->property(kPlatformPalette).isValid())
+        return;
+    widget->setProperty(kPlatformPalette, widget->testAttribute(Qt::WA_SetPalette) ? widget->palette() : QPalette());
+    widget->setProperty(kPlatformFont, widget->testAttribute(Qt::WA_SetFont) ? widget->font() : QFont());
+}
+
+void restorePlatformLook(QWidget* widget)
+{
+    const QVariant palette = widget->property(kPlatformPalette);
+    if (!palette.isValid())
+        return;
+    widget->setPalette(palette.value<QPalette>());
+    widget->setFont(widget->property(kPlatformFont).value<QFont>());
+    widget->setProperty(kPlatformPalette, QVariant());
+    widget->setProperty(kPlatformFont, QVariant());
+}
+
+}  // namespace
+
+TStyleBookStyle::TStyleBookStyle(const TStyleBook& book) : book_(book), style_(book.Style()), drawing_(*style_) {}
+
+const StyleObject* TStyleBookStyle::lookupFor(const QWidget* widget) const
+{
+    if (book_.Style() != style_)
+        return nullptr;
+    if (const TControl* control = TControl::FromWidget(widget))
+        return drawing_.Lookup(control->ResolvedStyleLookup());
+    // Qt's own inner widgets: the bars of lists and scroll boxes, the list
+    // of a combo box's pop-up.
+    if (qobject_cast<const QScrollBar*>(widget))
+        return drawing_.Lookup(QStringLiteral("scrollbarstyle"));
+    if (qobject_cast<const QAbstractItemView*>(widget))
+        return drawing_.Lookup(QStringLiteral("listboxstyle"));
+    return nullptr;
+}
+
+void TStyleBookStyle::draw(QPainter* painter, const StyleObject& lookup, const QRectF& rect, const TDrawState& state) const
+{
+    drawing_.Draw(*painter, lookup, rect, state);
+}
+
+void TStyleBookStyle::polish(QWidget* widget)
+{
+    QProxyStyle::polish(widget);
+    if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+        // The pop-up exists only once asked for; it takes the look now.
+        QWidget* popup = combo->view()->window();
+        if (popup != widget->window() && popup->style() != this) {
+            popup->setStyle(this);
+            for (QWidget* inner : popup->findChildren<QWidget*>())
+                inner->setStyle(this);
+        }
+    }
+    const StyleObject* lookup = lookupFor(widget);
+    if (!lookup)
+        return;
+    widget->setAttribute(Qt::WA_Hover);
+    if (auto* view = qobject_cast<QAbstractItemView*>(widget))
+        view->viewport()->setAttribute(Qt::WA_Hover);
+    applyPalette(widget, *lookup);
+    if (!drawnByElements(widget))
+        widget->installEventFilter(this);
+}
+
+void TStyleBookStyle::unpolish(QWidget* widget)
+{
+    widget->removeEventFilter(this);
+    restorePlatformLook(widget);
+    QProxyStyle::unpolish(widget);
+}
+
+void TStyleBookStyle::applyPalette(QWidget* widget, const StyleObject& lookup) const
+{
+    keepPlatformLook(widget);
+    QPalette palette = widget->palette();
+    std::optional<QFont> font;
+    if (const auto text = drawing_.TextLook(lookup, TDrawState())) {
+        for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+            palette.setColor(role, text->color);
+        font = text->font;
+    }
+    if (const auto foreground = drawing_.BrushColor(lookup, QStringLiteral("foreground")))
+        palette.setColor(QPalette::Text, *foreground);
+    if (const auto selection = drawing_.BrushColor(lookup, QStringLiteral("selection")))
+        palette.setColor(QPalette::Highlight, *selection);
+    if (const auto prompt = drawing_.BrushColor(lookup, QStringLiteral("prompt")))
+        palette.setColor(QPalette::PlaceholderText, *prompt);
+    if (const auto partFont = drawing_.PartFont(lookup, QStringLiteral("font")))
+        font = partFont;
+    // The style object is the background under a list's rows and under a
+    // plain widget that fills itself with the button colour. Children inherit
+    // these roles, so containers keep theirs.
+    if (qobject_cast<QAbstractScrollArea*>(widget))
+        palette.setColor(QPalette::Base, Qt::transparent);
+    if (!drawnByElements(widget) && !hasInnerWidgets(widget))
+        palette.setColor(QPalette::Button, Qt::transparent);
+    if (palette != widget->palette())
+        widget->setPalette(palette);
+    if (font)
+        widget->setFont(*font);
+}
+
+bool TStyleBookStyle::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Paint) {
+        auto* widget = static_cast<QWidget*>(watched);
+        if (const StyleObject* lookup = lookupFor(widget)) {
+            QPainter painter(widget);
+            QStyleOption option;
+            option.initFrom(widget);
+            draw(&painter, *lookup, widget->rect(), stateOf(option));
+        }
+    }
+    return QProxyStyle::eventFilter(watched, event);
+}
+
+void TStyleBookStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                                    const QWidget* widget) const
+{
+    const StyleObject* lookup = lookupFor(widget);
+    if (lookup) {
+        switch (element) {
+        case PE_PanelLineEdit:
+            draw(painter, *lookup, option->rect, stateOf(*option));
+            return;
+        case PE_FrameLineEdit:
+        case PE_FrameFocusRect:
+        case PE_PanelItemViewItem:
+        case PE_PanelItemViewRow:
+            // The style object's links show focus and selection.
+            return;
+        default:
+            break;
+        }
+    }
+    QProxyStyle::drawPrimitive(element, option, painter, widget);
+}
+
+void TStyleBookStyle::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                                  const QWidget* widget) const
+{
+    const StyleObject* lookup = lookupFor(widget);
+    switch (element) {
+    case CE_PushButton:
+    case CE_CheckBox:
+    case CE_RadioButton:
+        if (const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option); button && lookup) {
+            draw(painter, *lookup, option->rect, stateOf(*option, button->text));
+            return;
+        }
+        break;
+    case CE_ItemViewItem:
+        if (const auto* item = qstyleoption_cast<const QStyleOptionViewItem*>(option); item && lookup) {
+            if (const StyleObject* itemLook = drawing_.Lookup(QStringLiteral("listboxitemstyle"))) {
+                draw(painter, *itemLook, option->rect, stateOf(*option, item->text));
+                return;
+            }
+        }
+        break;
+    case CE_MenuItem:
+        // A combo box's pop-up lists its items as menu items.
+        if (const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+            item && lookup && qobject_cast<const QAbstractItemView*>(widget)) {
+            if (const StyleObject* itemLook = drawing_.Lookup(QStringLiteral("listboxitemstyle"))) {
+                draw(painter, *itemLook, option->rect, stateOf(*option, item->text));
+                return;
+            }
+        }
+        break;
+    case CE_ShapedFrame:
+        if (lookup) {
+            draw(painter, *lookup, option->rect, stateOf(*option));
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    QProxyStyle::drawControl(element, option, painter, widget);
+}
+
+void TStyleBookStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                                         const QWidget* widget) const
+{
+    const StyleObject* lookup = lookupFor(widget);
+    if (lookup) {
+        switch (control) {
+        case CC_ComboBox:
+            // Qt draws the selected text over it as the combo box's label.
+            draw(painter, *lookup, option->rect, stateOf(*option));
+            return;
+        case CC_ToolButton:
+            if (const auto* tool = qstyleoption_cast<const QStyleOptionToolButton*>(option)) {
+                draw(painter, *lookup, option->rect, stateOf(*option));
+                QStyleOptionToolButton label = *tool;
+                label.rect = subControlRect(control, option, SC_ToolButton, widget);
+                proxy()->drawControl(CE_ToolButtonLabel, &label, painter, widget);
+                return;
+            }
+            break;
+        case CC_Slider:
+            if (drawSlider(option, painter, *lookup))
+                return;
+            break;
+        case CC_ScrollBar:
+            if (drawScrollBar(option, painter, widget, *lookup))
+                return;
+            break;
+        default:
+            break;
+        }
+    }
+    QProxyStyle::drawComplexControl(control, option, painter, widget);
+}
+
+bool TStyleBookStyle::drawSlider(const QStyleOptionComplex* option, QPainter* painter, const StyleObject& lookup) const
+{
+    const auto* slider = qstyleoption_cast<const QStyleOptionSlider*>(option);
+    const StyleObject* thumb = slider ? drawing_.FindPart(lookup, oriented(slider->orientation, "thumb")) : nullptr;
+    if (!thumb)
+        return false;
+    using Mode = TPartPlace::Mode;
+    const Qt::Orientation orientation = slider->orientation;
+    const QRectF thumbRect = sliderThumb(*slider, *thumb);
+    // The filled part runs from the track's start to the thumb's centre.
+    QRectF filled = QRectF(option->rect);
+    if (orientation == Qt::Horizontal)
+        filled.setRight(thumbRect.center().x());
+    else
+        filled.setTop(thumbRect.center().y());
+    TDrawState state = stateOf(*option);
+    state.placed = {{otherOriented(orientation, "track"), Mode::Hide, {}},
+                    {otherOriented(orientation, "thumb"), Mode::Hide, {}},
+                    {oriented(orientation, "thumb"), Mode::Move, thumbRect},
+                    {QStringLiteral("highlight"), Mode::Clip, filled}};
+    draw(painter, lookup, option->rect, state);
+    return true;
+}
+
+bool TStyleBookStyle::drawScrollBar(const QStyleOptionComplex* option, QPainter* painter, const QWidget* widget,
+                                    const StyleObject& lookup) const
+{
+    const auto* bar = qstyleoption_cast<const QStyleOptionSlider*>(option);
+    if (!bar || !drawing_.FindPart(lookup, QStringLiteral("thumb")))
+        return false;
+    const Qt::Orientation orientation = bar->orientation;
+    auto rectOf = [&](SubControl part) { return QRectF(QProxyStyle::subControlRect(CC_ScrollBar, option, part, widget)); };
+    const bool horizontal = orientation == Qt::Horizontal;
+    TDrawState state = stateOf(*option);
+    state.pressed = false;
+    state.hot = false;
+    using Mode = TPartPlace::Mode;
+    state.placed = {{otherOriented(orientation, "track"), Mode::Hide, {}},
+                    {oriented(orientation, "track"), Mode::Move, rectOf(SC_ScrollBarGroove)},
+                    {QStringLiteral("thumb"), Mode::Move, rectOf(SC_ScrollBarSlider)},
+                    {QLatin1String(horizontal ? "leftbutton" : "topbutton"), Mode::Move, rectOf(SC_ScrollBarSubLine)},
+                    {QLatin1String(horizontal ? "rightbutton" : "bottombutton"), Mode::Move, rectOf(SC_ScrollBarAddLine)},
+                    {QLatin1String(horizontal ? "topbutton" : "leftbutton"), Mode::Hide, {}},
+                    {QLatin1String(horizontal ? "bottombutton" : "rightbutton"), Mode::Hide, {}}};
+    draw(painter, lookup, option->rect, state);
+    return true;
+}
+
+QRect TStyleBookStyle::subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl subControl,
+                                      const QWidget* widget) const
+{
+    if (control == CC_Slider && (subControl == SC_SliderHandle || subControl == SC_SliderGroove)) {
+        const auto* slider = qstyleoption_cast<const QStyleOptionSlider*>(option);
+        const StyleObject* lookup = slider ? lookupFor(widget) : nullptr;
+        const StyleObject* thumb = lookup ? drawing_.FindPart(*lookup, oriented(slider->orientation, "thumb")) : nullptr;
+        if (thumb)
+            return subControl == SC_SliderHandle ? sliderThumb(*slider, *thumb).toRect() : option->rect;
+    }
+    return QProxyStyle::subControlRect(control, option, subControl, widget);
+}
+
+std::unique_ptr<QStyle> CreateStyleBookStyle(TStyleBook& book)
+{
+    const StyleObject* style = book.Style();
+    if (!style || style->childCount() == 0)
+        return nullptr;
+    return std::make_unique<TStyleBookStyle>(book);
+}
+
+void InstallStyleBookLook()
+{
+    TForm::SetStyleFactory(&CreateStyleBookStyle);
+}
+
+}  // namespace fmx

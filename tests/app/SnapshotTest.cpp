@@ -1,0 +1,67 @@
+// tintlathe --snapshot: the window drawn from a style into a PNG, offscreen.
+
+#include "WindowFixture.h"
+
+#include "app/Snapshot.h"
+
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class SnapshotTest : public ::testing::Test {
+protected:
+    QString exported(const char* name) { return windowtest::exportBuiltInStyle(dir, name); }
+
+    QString output(const char* name) const { return dir.filePath(QLatin1String(name)); }
+
+    QTemporaryDir dir;
+};
+
+TEST_F(SnapshotTest, WritesTheWindowAtEachScale)
+{
+    const QString style = exported("win10style");
+    for (const auto& [scale, width, height] : {std::tuple{"1", 887, 641}, std::tuple{"2", 1774, 1282}}) {
+        SCOPED_TRACE(scale);
+        ASSERT_EQ(RunSnapshot({QStringLiteral("--snapshot"), style, output("out.png"), QStringLiteral("--scale"),
+                               QLatin1String(scale)}),
+                  0);
+        const QImage image(output("out.png"));
+        EXPECT_EQ(image.size(), QSize(width, height));
+    }
+}
+
+TEST_F(SnapshotTest, TheWindowTakesTheStylesLook)
+{
+    // The same file name both times, so only the style's objects differ.
+    const QString style = exported("win10style");
+    ASSERT_EQ(RunSnapshot({style, output("styled.png")}), 0);
+    QFile file(style);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("object TStyleContainer\n  object TLayout\n    StyleName = 'unused'\n  end\nend\n");
+    file.close();
+    ASSERT_EQ(RunSnapshot({style, output("platform.png")}), 0);
+    EXPECT_NE(QImage(output("styled.png")), QImage(output("platform.png")));
+}
+
+TEST_F(SnapshotTest, ErrorsExitWithOneAndWriteNothing)
+{
+    const QString style = exported("win10style");
+    const QStringList cases[] = {
+        {output("missing.style"), output("out.png")},
+        {style, output("out.png"), QStringLiteral("--scale"), QStringLiteral("4")},
+        {style, output("out.png"), QStringLiteral("--scale")},
+        {style},
+        {style, dir.filePath(QStringLiteral("no/such/folder/out.png"))},
+    };
+    for (const QStringList& arguments : cases) {
+        SCOPED_TRACE(arguments.join(u' ').toStdString());
+        EXPECT_EQ(RunSnapshot(arguments), 1);
+        EXPECT_FALSE(QFile::exists(output("out.png")));
+    }
+}
+
+}  // namespace
