@@ -3,14 +3,28 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
+
+#ifdef Q_OS_LINUX
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
 
 namespace fmx {
 
 namespace {
 
 constexpr int kStringLineLength = 64;
-constexpr int kBinaryLineDigits = 64;
+constexpr qsizetype kBinaryLineBytes = 32;
+
+constexpr auto kHexPairs = [] {
+    constexpr char digits[] = "0123456789ABCDEF";
+    std::array<std::array<char, 2>, 256> pairs{};
+    for (int b = 0; b < 256; ++b)
+        pairs[b] = {digits[b >> 4], digits[b & 15]};
+    return pairs;
+}();
 
 bool hasNonAscii(const QString& s)
 {
@@ -54,9 +68,57 @@ bool hasNonAscii(const StyleObject& o)
     return std::any_of(o.children().begin(), o.children().end(), [](const auto& c) { return hasNonAscii(*c); });
 }
 
+// Counts what the writer emits, so that the whole output is allocated once.
+class SizeSink {
+public:
+    qsizetype size = 0;
+
+    void append(char) { ++size; }
+    void append(QByteArrayView bytes) { size += bytes.size(); }
+    void appendSpaces(int n) { size += n; }
+    void appendHex(const uchar*, qsizetype n) { size += 2 * n; }
+};
+
+// Writes into a buffer that SizeSink has measured.
+class BufferSink {
+public:
+    explicit BufferSink(char* begin, char* end) : w(begin), end(end) {}
+
+    bool full() const { return w == end; }
+
+    void append(char c)
+    {
+        Q_ASSERT(w < end);
+        *w++ = c;
+    }
+    void append(QByteArrayView bytes)
+    {
+        Q_ASSERT(bytes.size() <= end - w);
+        std::memcpy(w, bytes.data(), size_t(bytes.size()));
+        w += bytes.size();
+    }
+    void appendSpaces(int n)
+    {
+        Q_ASSERT(n <= end - w);
+        std::memset(w, ' ', size_t(n));
+        w += n;
+    }
+    void appendHex(const uchar* bytes, qsizetype n)
+    {
+        Q_ASSERT(2 * n <= end - w);
+        for (qsizetype i = 0; i < n; ++i, w += 2)
+            std::memcpy(w, kHexPairs[bytes[i]].data(), 2);
+    }
+
+private:
+    char* w;
+    char* end;
+};
+
+template <typename Sink>
 class TextWriter {
 public:
-    QByteArray out;
+    explicit TextWriter(Sink& out) : out(out) {}
 
     void object(const StyleObject& o, int indent)
     {
@@ -65,10 +127,10 @@ public:
                    : o.keyword == ObjectKeyword::Inline  ? "inline "
                                                          : "object ");
         if (!o.objectName.isEmpty()) {
-            out.append(o.objectName.toUtf8());
+            text(o.objectName);
             out.append(": ");
         }
-        out.append(o.className.toUtf8());
+        text(o.className);
         if (o.childPosition) {
             out.append(" [");
             out.append(QByteArray::number(*o.childPosition));
@@ -83,7 +145,19 @@ public:
     }
 
 private:
-    void indent(int n) { out.append(QByteArray(n, ' ')); }
+    Sink& out;
+
+    void indent(int n) { out.appendSpaces(n); }
+
+    void text(const QString& s)
+    {
+        if (hasNonAscii(s)) {
+            out.append(s.toUtf8());
+            return;
+        }
+        for (QChar c : s)
+            out.append(char(c.unicode()));
+    }
 
     void properties(const std::vector<Property>& properties, const QString& prefix, int indent)
     {
@@ -95,7 +169,8 @@ private:
                 continue;
             }
             this->indent(indent);
-            out.append((prefix + p.name).toUtf8());
+            text(prefix);
+            text(p.name);
             out.append(" = ");
             value(p.value, indent);
             out.append("\r\n");
@@ -111,7 +186,7 @@ private:
         else if (const auto* s = v.as<QString>())
             string(*s, indent);
         else if (const auto* id = v.as<Ident>())
-            out.append(id->name.toUtf8());
+            text(id->name);
         else if (const auto* set = v.as<SetValue>())
             out.append('[' + set->members.join(QLatin1String(", ")).toUtf8() + ']');
         else if (const auto* list = v.as<ListValue>())
@@ -186,28 +261,12 @@ private:
 
     void binary(const QByteArray& bytes, int indent)
     {
-        static constexpr char hex[] = "0123456789ABCDEF";
         out.append('{');
-        const qsizetype n = bytes.size();
-        const int bytesPerLine = kBinaryLineDigits / 2;
-        const qsizetype lines = (n + bytesPerLine - 1) / bytesPerLine;
-        const qsizetype start = out.size();
-        const qsizetype needed = start + lines * (2 + indent + 2) + n * 2 + 1;
-        // Grow geometrically: a style holds many binaries one after another.
-        if (needed > out.capacity())
-            out.reserve(std::max(needed, out.capacity() * 2));
-        out.resize(needed - 1);
-        char* w = out.data() + start;
         const auto* b = reinterpret_cast<const uchar*>(bytes.constData());
-        for (qsizetype i = 0; i < n; ++i) {
-            if (i % bytesPerLine == 0) {
-                *w++ = '\r';
-                *w++ = '\n';
-                std::memset(w, ' ', size_t(indent + 2));
-                w += indent + 2;
-            }
-            *w++ = hex[b[i] >> 4];
-            *w++ = hex[b[i] & 15];
+        for (qsizetype done = 0; done < bytes.size(); done += kBinaryLineBytes) {
+            out.append("\r\n");
+            this->indent(indent + 2);
+            out.appendHex(b + done, std::min(kBinaryLineBytes, bytes.size() - done));
         }
         out.append('}');
     }
@@ -233,15 +292,40 @@ private:
     }
 };
 
+// A fresh buffer of many megabytes takes a page fault per 4 KiB on first
+// write, which cost more than all the formatting; huge pages take one per 2 MiB.
+void adviseHugePages(QByteArray& buffer)
+{
+#ifdef Q_OS_LINUX
+    constexpr qsizetype kWorthIt = 4 << 20;
+    if (buffer.size() < kWorthIt)
+        return;
+    const auto page = quintptr(sysconf(_SC_PAGESIZE));
+    const auto begin = (quintptr(buffer.data()) + page - 1) & ~(page - 1);
+    const auto end = quintptr(buffer.data() + buffer.size()) & ~(page - 1);
+    // Only advice: where it is refused the buffer keeps small pages.
+    madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+#else
+    Q_UNUSED(buffer);
+#endif
+}
+
 }  // namespace
 
 QByteArray writeTextStyle(const StyleObject& root)
 {
-    TextWriter writer;
-    if (hasNonAscii(root))
-        writer.out.append("\xEF\xBB\xBF");
-    writer.object(root, 0);
-    return writer.out;
+    const QByteArrayView byteOrderMark = hasNonAscii(root) ? "\xEF\xBB\xBF" : "";
+    SizeSink size;
+    size.append(byteOrderMark);
+    TextWriter(size).object(root, 0);
+
+    QByteArray out(size.size, Qt::Uninitialized);
+    adviseHugePages(out);
+    BufferSink buffer(out.data(), out.data() + out.size());
+    buffer.append(byteOrderMark);
+    TextWriter(buffer).object(root, 0);
+    Q_ASSERT(buffer.full());
+    return out;
 }
 
 }  // namespace fmx

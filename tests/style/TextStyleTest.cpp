@@ -262,6 +262,37 @@ TEST(TextStyle, BinaryHas64DigitsPerLineIndentedUnderItsProperty)
     EXPECT_EQ(writeTextStyle(root).toStdString(), expected.toStdString());
 }
 
+TEST(TextStyle, BinaryLinesBreakExactlyAtTheLineEdges)
+{
+    QByteArray everyByte(256, Qt::Uninitialized);
+    for (int b = 0; b < 256; ++b)
+        everyByte[b] = char(b);
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } cases[] = {
+        {"one byte", everyByte.left(1)},
+        {"one byte short of a line", everyByte.left(31)},
+        {"exactly one line", everyByte.left(32)},
+        {"one byte over a line", everyByte.left(33)},
+        {"exactly two lines", everyByte.right(64)},
+        {"every byte value", everyByte},
+        {"megabytes of text", everyByte.repeated(12 * 1024)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray digits = c.bytes.toHex().toUpper();
+        QByteArray lines;
+        for (qsizetype at = 0; at < digits.size(); at += 64)
+            lines += "\r\n    " + digits.mid(at, 64);
+        StyleObject root(QStringLiteral("TFoo"));
+        root.setProperty(QStringLiteral("P"), BinaryValue{c.bytes});
+        const QByteArray written = writeTextStyle(root);
+        EXPECT_EQ(written.toStdString(), oneProperty('{' + lines + '}').toStdString());
+        EXPECT_EQ(*read(written)->property(QStringLiteral("P")), Value(BinaryValue{c.bytes}));
+    }
+}
+
 TEST(TextStyle, ByteOrderMarkExactlyWhenSomethingIsOutsideAscii)
 {
     StyleObject ascii(QStringLiteral("TFoo"));
