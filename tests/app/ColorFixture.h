@@ -3,6 +3,7 @@
 // A window with one small image selected, whose stored pixels the test sets,
 // for the colour replacement, picker and colour control tests.
 
+#include "WindowFixture.h"
 #include "app/Main.h"
 #include "framework/graphics/Bitmap.h"
 #include "framework/graphics/MultiResBitmap.h"
@@ -22,17 +23,7 @@ namespace colortest {
 
 using namespace fmx;
 
-// The stored pixels of a bitmap, row by row.
-inline std::vector<TAlphaColor> pixelsOf(const TBitmap& bitmap)
-{
-    std::vector<TAlphaColor> pixels;
-    const QImage& image = bitmap.image();
-    for (int y = 0; y < image.height(); ++y) {
-        const auto* line = reinterpret_cast<const quint32*>(image.constScanLine(y));
-        pixels.insert(pixels.end(), line, line + image.width());
-    }
-    return pixels;
-}
+using windowtest::pixelsOf;
 
 class ColorFixture : public ::testing::Test {
 protected:
