@@ -3,6 +3,7 @@
 #include "Main.h"
 
 #include "framework/graphics/BitmapCodec.h"
+#include "resources/AppIcon.h"
 #include "resources/PickerIcon.h"
 #include "services/VANTU.Func.Open.h"
 
@@ -47,6 +48,7 @@ TMainForm::TMainForm(TMainFormEnvironment environment)
     font.setPixelSize(12);
     Widget()->setFont(font);
     SetClientSize(887, 641);
+    Widget()->setWindowIcon(resources::ApplicationIcon());
     SetStyleBook(StyleBook1.get());
     ImageList1.Add(resources::PickerIcon());
     CreateControls();

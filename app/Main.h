@@ -189,6 +189,8 @@ private:
     void CreatePreviewColumn();
     void CreatePaletteColumn();
     void CreateStatusLine();
+    void FitCaptions();
+    void SetMinimumToContent();
     void ConnectEvents();
     void RebuildCatalogue();
     void SelectDefaultEntry();
@@ -198,12 +200,17 @@ private:
     void ForgetSelection();
     // Derives and lays out the preview of the working state.
     void ShowSelection(fmx::TObject* Sender);
-    // A new preview: a copy of NowBitmap (or nothing) after transform.
-    void ShowPreview(const std::function<void(fmx::TBitmap&)>& transform);
+    // Writes NowBitmap's pixels into the preview in one pass; never into
+    // NowBitmap itself, nor into pixels the preview shares with anything.
+    using TPreviewRender = std::function<void(const fmx::TBitmap& source, fmx::TBitmap& preview)>;
+    // A new preview rendered from NowBitmap, or nothing.
+    void ShowPreview(const TPreviewRender& render);
     void OpenDroppedFiles(const QStringList& files);
 
     const TMainFormEnvironment environment_;
     TWorkingState state_;
+    // The pixels of the preview before the current one, to be written over.
+    fmx::TBitmap spentPreview_;
 };
 
 // The main window once the program runs.

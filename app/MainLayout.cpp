@@ -5,14 +5,45 @@
 #include "framework/platform/Application.h"
 #include "resources/Checkerboard.h"
 
+#include <QAbstractButton>
 #include <QKeySequence>
+#include <QLabel>
 #include <QShortcut>
+#include <QtMath>
+
+#include <algorithm>
 
 using namespace fmx;
 
 namespace {
 
 const QString kWebAddress = QStringLiteral("https://example.org/tintlathe");
+
+// The width a container needs for its children aligned Left and Right side
+// by side, its padding included.
+float RowWidth(const TControl& container)
+{
+    float width = container.Padding().Left + container.Padding().Right;
+    for (const auto& child : container.Controls())
+        if (child->Align() == TAlignLayout::Left || child->Align() == TAlignLayout::Right)
+            width += child->Margins().Left + child->Width() + child->Margins().Right;
+    return width;
+}
+
+// The height a container needs for its visible Top-aligned children stacked,
+// its padding included; the last one's bottom margin may be cut.
+float StackHeight(const TControl& container)
+{
+    float height = container.Padding().Top + container.Padding().Bottom;
+    float lastMargin = 0;
+    for (const auto& child : container.Controls()) {
+        if (child->Align() != TAlignLayout::Top || !child->Visible())
+            continue;
+        height += child->Margins().Top + child->Height() + child->Margins().Bottom;
+        lastMargin = child->Margins().Bottom;
+    }
+    return height - lastMargin;
+}
 
 }  // namespace
 
@@ -49,6 +80,36 @@ void TMainForm::CreateControls()
     CreatePreviewColumn();
     CreatePaletteColumn();
     CreateStatusLine();
+    FitCaptions();
+    SetMinimumToContent();
+}
+
+void TMainForm::FitCaptions()
+{
+    // A caption that needs more room than its control has widens it where
+    // the layout lets the control choose its own width.
+    const auto fit = [](TControl& control, const auto& self) -> void {
+        const TAlignLayout align = control.Align();
+        const bool ownWidth = align == TAlignLayout::None || align == TAlignLayout::Left || align == TAlignLayout::Right;
+        const QWidget* widget = control.Widget();
+        const bool captioned = qobject_cast<const QLabel*>(widget) || qobject_cast<const QAbstractButton*>(widget);
+        if (ownWidth && captioned && widget->sizeHint().width() > control.Width())
+            control.SetWidth(float(widget->sizeHint().width()));
+        for (const auto& child : control.Controls())
+            self(*child, self);
+    };
+    fit(*this, fit);
+}
+
+void TMainForm::SetMinimumToContent()
+{
+    // Below this the tool bar's two groups, the zoom bar and the preview's
+    // buttons, or the palette's stacked rows would run into each other.
+    const float toolBar = RowWidth(*ToolBar1);
+    const float columns = ListBox1->Width() + Splitter1->Width() + RowWidth(*ImageToolPanel) + ScaleTrackBar->Width()
+                        + Splitter2->Width() + PalettePanel->Width();
+    const float height = ToolBar1->Height() + StackHeight(*PalettePanel) + Layout1->Height();
+    Widget()->setMinimumSize(qCeil(std::max(toolBar, columns)), qCeil(height));
 }
 
 void TMainForm::CreateToolBar()
@@ -126,6 +187,7 @@ void TMainForm::CreatePreviewColumn()
     ScaleTrackBar->SetMax(10);
     ScaleTrackBar->SetMin(0.1f);
     ScaleTrackBar->SetValue(1);
+    ScaleTrackBar->SetPageStep(1);
     ScaleLabel = ScaleTrackBar->Create<TLabel>("ScaleLabel");
     ScaleLabel->SetAlign(TAlignLayout::Contents);
     ScaleLabel->SetTextAlign(TTextAlign::Center);

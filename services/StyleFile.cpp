@@ -1,60 +1,171 @@
 #include "StyleFile.h"
 
-#include "framework/platform/Classes.h"
+#include "framework/style/BinaryObjectStream.h"
 #include "framework/style/Exception.h"
 
-#include <QBuffer>
+#include <QByteArrayView>
 #include <QFile>
 #include <QSaveFile>
 
 #include <algorithm>
+#include <vector>
 
 using namespace fmx;
 
 namespace {
 
-bool IsBinaryStyleFile(const QString& fileName)
+QByteArray ReadWholeFile(const QString& fileName)
 {
-    char buffer[10] = {};
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         throw EFileError(QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, file.errorString()));
-    if (file.read(buffer, sizeof buffer) < 0)
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
         throw EFileError(QStringLiteral("Cannot read file \"%1\". %2").arg(fileName, file.errorString()));
-    return QByteArray::fromRawData(buffer, sizeof buffer).startsWith("FMX_STYLE");
+    return bytes;
 }
 
-// Both tests look at position i in one step, and i advances either way.
-void RemovePlatformLines(TStringList& lines)
+// The indexed encodings and the object stream: bytes, not lines.
+bool IsBinaryStyle(QByteArrayView bytes)
 {
-    int i = 0;
-    while (i < lines.Count()) {
-        if (lines[i].contains(QLatin1String("PlatformTarget")))
-            lines.Delete(i);
-        if (i >= lines.Count())
-            break;
-        if (lines[i].contains(QLatin1String("MobilePlatform")))
-            lines.Delete(i);
-        ++i;
+    return bytes.startsWith("FMX_STYLE") || bytes.startsWith(kBinaryStreamSignature);
+}
+
+// One line: its text runs from begin to end, the next line starts at next.
+struct TextLine {
+    qsizetype begin = 0;
+    qsizetype end = 0;
+    qsizetype next = 0;
+};
+
+// Lines end at CR, LF or CR LF, as the text reader counts them.
+class TextLines {
+public:
+    explicit TextLines(QByteArrayView text) : text_(text) {}
+
+    bool hasLineAt(qsizetype begin) const { return begin < text_.size(); }
+
+    TextLine lineFrom(qsizetype begin) const
+    {
+        TextLine line{begin, begin, begin};
+        while (line.end < text_.size() && !isBreak(text_[line.end]))
+            ++line.end;
+        line.next = line.end;
+        if (line.next < text_.size())
+            line.next += text_[line.next] == '\r' && line.next + 1 < text_.size() && text_[line.next + 1] == '\n' ? 2 : 1;
+        return line;
     }
+
+    // The line holding the byte at position, starting no earlier than floor.
+    TextLine lineAround(qsizetype position, qsizetype floor) const
+    {
+        qsizetype begin = position;
+        while (begin > floor && !isBreak(text_[begin - 1]))
+            --begin;
+        return lineFrom(begin);
+    }
+
+    bool contains(const TextLine& line, QByteArrayView word) const
+    {
+        return text_.sliced(line.begin, line.end - line.begin).contains(word);
+    }
+
+private:
+    static bool isBreak(char c) { return c == '\r' || c == '\n'; }
+
+    QByteArrayView text_;
+};
+
+const QByteArrayView kPlatformTarget("PlatformTarget");
+const QByteArrayView kMobilePlatform("MobilePlatform");
+
+// Finds the mentions of either word in order, each text searched once.
+class PlatformWordFinder {
+public:
+    explicit PlatformWordFinder(QByteArrayView text)
+        : text_(text), nextTarget_(text.indexOf(kPlatformTarget)), nextMobile_(text.indexOf(kMobilePlatform))
+    {
+    }
+
+    // The first mention at or after from, or -1.
+    qsizetype next(qsizetype from)
+    {
+        nextTarget_ = refresh(nextTarget_, from, kPlatformTarget);
+        nextMobile_ = refresh(nextMobile_, from, kMobilePlatform);
+        if (nextTarget_ < 0 || nextMobile_ < 0)
+            return std::max(nextTarget_, nextMobile_);
+        return std::min(nextTarget_, nextMobile_);
+    }
+
+private:
+    // Searches again only when the remembered mention lies behind from.
+    qsizetype refresh(qsizetype known, qsizetype from, QByteArrayView word) const
+    {
+        if (known == -1 || known >= from)
+            return known;
+        return text_.indexOf(word, from);
+    }
+
+    QByteArrayView text_;
+    qsizetype nextTarget_;
+    qsizetype nextMobile_;
+};
+
+// The lines the platform-line pass removes. Both tests look at the line at
+// position i in one step and i advances either way, so the line that moves
+// up after a removal gets at most the second test. Lines mentioning neither
+// word only advance i, so the walk jumps from mention to mention.
+std::vector<TextLine> PlatformLines(QByteArrayView text)
+{
+    const TextLines lines(text);
+    PlatformWordFinder words(text);
+    std::vector<TextLine> removed;
+    qsizetype at = 0;
+    for (qsizetype mention = words.next(at); mention >= 0; mention = words.next(at)) {
+        TextLine line = lines.lineAround(mention, at);
+        const bool target = lines.contains(line, kPlatformTarget);
+        if (target || lines.contains(line, kMobilePlatform)) {
+            removed.push_back(line);
+            at = line.next;
+            if (target && lines.hasLineAt(at) && lines.contains(line = lines.lineFrom(at), kMobilePlatform)) {
+                removed.push_back(line);
+                at = line.next;
+            }
+        }
+        // The line now at i is passed over.
+        at = lines.hasLineAt(at) ? lines.lineFrom(at).next : text.size();
+    }
+    return removed;
+}
+
+// The platform-line pass on a text style's bytes. A removed line leaves its
+// line break behind, which the reader takes as it would take the missing
+// line, so errors keep the line numbers of the file; all other bytes pass
+// through untouched, and a text without the words is not copied at all.
+QByteArray WithoutPlatformLines(const QByteArray& text)
+{
+    const std::vector<TextLine> removed = PlatformLines(text);
+    if (removed.empty())
+        return text;
+    QByteArray kept;
+    kept.reserve(text.size());
+    qsizetype from = 0;
+    for (const TextLine& line : removed) {
+        kept.append(QByteArrayView(text).sliced(from, line.begin - from));
+        from = line.end;
+    }
+    kept.append(QByteArrayView(text).sliced(from));
+    return kept;
 }
 
 }  // namespace
 
 void LoadStyleFileInto(TStyleBook& book, const QString& fileName)
 {
-    if (IsBinaryStyleFile(fileName)) {
-        book.LoadFromFile(fileName);
-        return;
-    }
-    TStringList lines;
-    lines.LoadFromFile(fileName);
-    RemovePlatformLines(lines);
-    QByteArray bytes = lines.SaveToBytes();
-    QBuffer stream(&bytes);
-    stream.setObjectName(fileName);  // so a read error names the file
-    stream.open(QIODevice::ReadOnly);
-    book.LoadFromStream(stream);
+    QByteArray bytes = ReadWholeFile(fileName);
+    if (!IsBinaryStyle(bytes))
+        bytes = WithoutPlatformLines(bytes);
+    book.LoadFromBytes(std::move(bytes), fileName);
 }
 
 TStyleFormat StyleFormatForFileName(const QString& fileName)

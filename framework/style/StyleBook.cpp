@@ -37,17 +37,17 @@ void TStyleBook::LoadFromFile(const QString& fileName)
     QByteArray data = file.readAll();
     if (file.error() != QFileDevice::NoError)
         throw EFileError(QStringLiteral("Cannot read file \"%1\". %2").arg(fileName, file.errorString()));
-    load(std::move(data), fileName);
+    LoadFromBytes(std::move(data), fileName);
 }
 
 void TStyleBook::LoadFromStream(QIODevice& stream)
 {
     if (!stream.isReadable())
         throw EFileError(QStringLiteral("Cannot read %1: it is not open for reading").arg(streamName(stream)));
-    load(stream.readAll(), streamName(stream));
+    LoadFromBytes(stream.readAll(), streamName(stream));
 }
 
-void TStyleBook::load(QByteArray data, const QString& sourceName)
+void TStyleBook::LoadFromBytes(QByteArray data, const QString& sourceName)
 {
     if (data.isEmpty())
         return;

@@ -63,8 +63,8 @@ QString styleText(const QString& description, const QString& objects)
            description + QStringLiteral("  end\n") + objects + QStringLiteral("end\n");
 }
 
-// A text style as the indexed binary encoding writes it.
-QByteArray indexedBytes(QByteArray text)
+// A text style as a binary encoding writes it.
+QByteArray indexedBytes(QByteArray text, TStyleFormat format = TStyleFormat::Indexed)
 {
     TStyleBook source;
     QBuffer textStream(&text);
@@ -73,7 +73,7 @@ QByteArray indexedBytes(QByteArray text)
     QByteArray binary;
     QBuffer binaryStream(&binary);
     binaryStream.open(QIODevice::WriteOnly);
-    TStyleStreaming::SaveToStream(*source.Style(), binaryStream, TStyleFormat::Indexed);
+    TStyleStreaming::SaveToStream(*source.Style(), binaryStream, format);
     return binary;
 }
 
@@ -267,18 +267,42 @@ TEST_F(MainFormTest, AMobilePlatformLineAloneGoesAndTheLineAfterItIsNotTested)
     EXPECT_EQ(stringProperty(description(*form), "Title"), "Odd");
 }
 
-TEST_F(MainFormTest, ABinaryStyleLoadsUnchanged)
+// Both binary encodings are bytes, not lines: the platform-line pass would
+// corrupt them, so they load unchanged, platform target included.
+TEST_F(MainFormTest, BinaryStylesLoadUnchanged)
 {
-    const QByteArray binary =
-        indexedBytes(styleText("    PlatformTarget = '[ANDROID]'\n    MobilePlatform = True\n", kTwoImages).toUtf8());
-    ASSERT_TRUE(binary.startsWith("FMX_STYLE"));
+    const QByteArray text = styleText("    PlatformTarget = '[ANDROID]'\n    MobilePlatform = True\n", kTwoImages).toUtf8();
+    for (const auto& [format, signature] : {std::pair{TStyleFormat::Indexed, "FMX_STYLE"}, {TStyleFormat::Binary, "TPF0"}}) {
+        SCOPED_TRACE(signature);
+        const QByteArray binary = indexedBytes(text, format);
+        ASSERT_TRUE(binary.startsWith(signature));
 
-    open(write("mine.fsf", binary));
-    ASSERT_TRUE(dialogs->errors().isEmpty()) << dialogs->errors().join("\n").toStdString();
-    EXPECT_EQ(stringProperty(description(*form), "PlatformTarget"), "[ANDROID]");
-    EXPECT_EQ(stringProperty(description(*form), "MobilePlatform"), "True");
-    EXPECT_EQ(form->ListBox1->Count(), 6);
-    EXPECT_EQ(form->ListBox1->ItemIndex(), 2);
+        open(write("mine.bin", binary));
+        ASSERT_TRUE(dialogs->errors().isEmpty()) << dialogs->errors().join("\n").toStdString();
+        EXPECT_EQ(stringProperty(description(*form), "PlatformTarget"), "[ANDROID]");
+        EXPECT_EQ(stringProperty(description(*form), "MobilePlatform"), "True");
+        EXPECT_EQ(form->ListBox1->Count(), 6);
+        EXPECT_EQ(form->ListBox1->ItemIndex(), 2);
+    }
+}
+
+// The error names the line as the file has it on disk, with the removed
+// platform lines still counted, as the command-line tool reports it.
+TEST_F(MainFormTest, AnErrorAfterRemovedPlatformLinesNamesTheLineOnDisk)
+{
+    for (const char* lineEnd : {"\n", "\r\n", "\r"}) {
+        SCOPED_TRACE(testing::PrintToString(lineEnd));
+        QString text = styleText("    PlatformTarget = '[MSWINDOWS]'\n    MobilePlatform = True\n"
+                                 "    Title = 'x'\n    MobilePlatform = False\n",
+                                 "  object TLayout\n    Width = )\n  end\n");
+        const int damagedLine = int(text.left(text.indexOf("Width")).count(u'\n')) + 1;
+        const QString path = write("damaged.style", text.replace("\n", lineEnd).toUtf8());
+        dialogs->clearRecords();
+        open(path);
+        ASSERT_EQ(dialogs->errors().size(), 1);
+        EXPECT_TRUE(dialogs->errors()[0].startsWith(QStringLiteral("%1, line %2:").arg(path).arg(damagedLine)))
+            << dialogs->errors()[0].toStdString();
+    }
 }
 
 TEST_F(MainFormTest, CatalogueOrderFollowsTheFileForTextAndImagesFirstForIndexed)
