@@ -20,6 +20,8 @@
 
 #include <cmath>
 
+#include <sys/resource.h>
+
 namespace {
 
 using namespace fmx;
@@ -191,10 +193,20 @@ void BM_CliCatalogueInProcess(benchmark::State& state)
 }
 BENCHMARK(BM_CliCatalogueInProcess)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The whole `tintlathe-cli catalogue` process.
+double ChildrenCpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    const auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// The whole `tintlathe-cli catalogue` process; cli_cpu_ms is its own CPU
+// time (user and system) per run.
 void BM_CliCatalogueProcess(benchmark::State& state)
 {
     const QString& path = BigStylePath();
+    const double before = ChildrenCpuSeconds();
     for (auto _ : state) {
         QProcess cli;
         cli.start(QStringLiteral(TINTLATHE_CLI), {QStringLiteral("catalogue"), path});
@@ -202,6 +214,7 @@ void BM_CliCatalogueProcess(benchmark::State& state)
         if (cli.exitCode() != 0)
             state.SkipWithError("tintlathe-cli failed");
     }
+    state.counters["cli_cpu_ms"] = (ChildrenCpuSeconds() - before) * 1000 / double(state.iterations());
 }
 BENCHMARK(BM_CliCatalogueProcess)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -79,37 +79,20 @@ private:
 const QByteArrayView kPlatformTarget("PlatformTarget");
 const QByteArrayView kMobilePlatform("MobilePlatform");
 
-// Finds the mentions of either word in order, each text searched once.
-class PlatformWordFinder {
-public:
-    explicit PlatformWordFinder(QByteArrayView text)
-        : text_(text), nextTarget_(text.indexOf(kPlatformTarget)), nextMobile_(text.indexOf(kMobilePlatform))
-    {
+// The first mention of either word at or after from, or -1. Both words hold
+// a "P", which hex data never has, so looking for that letter skips the bulk
+// of a style at the speed of memchr.
+qsizetype NextPlatformWord(QByteArrayView text, qsizetype from)
+{
+    const qsizetype mobileP = kMobilePlatform.indexOf('P');
+    for (qsizetype p = text.indexOf('P', from); p >= 0; p = text.indexOf('P', p + 1)) {
+        if (p - mobileP >= from && text.sliced(p - mobileP).startsWith(kMobilePlatform))
+            return p - mobileP;
+        if (text.sliced(p).startsWith(kPlatformTarget))
+            return p;
     }
-
-    // The first mention at or after from, or -1.
-    qsizetype next(qsizetype from)
-    {
-        nextTarget_ = refresh(nextTarget_, from, kPlatformTarget);
-        nextMobile_ = refresh(nextMobile_, from, kMobilePlatform);
-        if (nextTarget_ < 0 || nextMobile_ < 0)
-            return std::max(nextTarget_, nextMobile_);
-        return std::min(nextTarget_, nextMobile_);
-    }
-
-private:
-    // Searches again only when the remembered mention lies behind from.
-    qsizetype refresh(qsizetype known, qsizetype from, QByteArrayView word) const
-    {
-        if (known == -1 || known >= from)
-            return known;
-        return text_.indexOf(word, from);
-    }
-
-    QByteArrayView text_;
-    qsizetype nextTarget_;
-    qsizetype nextMobile_;
-};
+    return -1;
+}
 
 // The lines the platform-line pass removes. Both tests look at the line at
 // position i in one step and i advances either way, so the line that moves
@@ -118,10 +101,9 @@ private:
 std::vector<TextLine> PlatformLines(QByteArrayView text)
 {
     const TextLines lines(text);
-    PlatformWordFinder words(text);
     std::vector<TextLine> removed;
     qsizetype at = 0;
-    for (qsizetype mention = words.next(at); mention >= 0; mention = words.next(at)) {
+    for (qsizetype mention = NextPlatformWord(text, at); mention >= 0; mention = NextPlatformWord(text, at)) {
         TextLine line = lines.lineAround(mention, at);
         const bool target = lines.contains(line, kPlatformTarget);
         if (target || lines.contains(line, kMobilePlatform)) {
