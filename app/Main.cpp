@@ -96,6 +96,9 @@ void TMainForm::FormCreate(TObject* /*Sender*/)
 
 void TMainForm::FormShow(TObject* Sender)
 {
+    // Shown, the controls have their polished fonts and real widths.
+    FitCaptions();
+    SetMinimumToContent();
     NoneRB->SetIsChecked(true);
     ColorAdjRBChange(Sender);
 }

@@ -5,9 +5,10 @@
 #include "framework/platform/Application.h"
 #include "resources/Checkerboard.h"
 
-#include <QAbstractButton>
+#include <QCheckBox>
 #include <QKeySequence>
 #include <QLabel>
+#include <QRadioButton>
 #include <QShortcut>
 #include <QtMath>
 
@@ -18,6 +19,27 @@ using namespace fmx;
 namespace {
 
 const QString kWebAddress = QStringLiteral("https://example.org/tintlathe");
+const float kZoomBarWidth = 151;
+
+// Whether the layout leaves a control's width to the control itself.
+bool OwnsWidth(const TControl& control)
+{
+    const TAlignLayout align = control.Align();
+    return align == TAlignLayout::None || align == TAlignLayout::Left || align == TAlignLayout::Right;
+}
+
+// The width a label, check box or radio button needs to show its caption
+// whole in its font; 0 for anything else.
+int CaptionWidth(const TControl& control)
+{
+    const QWidget* widget = control.Widget();
+    widget->ensurePolished();  // the style's metrics take part in the hint
+    if (const auto* label = qobject_cast<const QLabel*>(widget))
+        return label->text().isEmpty() ? 0 : label->sizeHint().width();
+    if (qobject_cast<const QCheckBox*>(widget) || qobject_cast<const QRadioButton*>(widget))
+        return widget->sizeHint().width();
+    return 0;
+}
 
 // The width a container needs for its children aligned Left and Right side
 // by side, its padding included.
@@ -86,15 +108,22 @@ void TMainForm::CreateControls()
 
 void TMainForm::FitCaptions()
 {
-    // A caption that needs more room than its control has widens it where
-    // the layout lets the control choose its own width.
+    // A caption that needs more room than its control has widens the control
+    // where it chooses its own width, else the nearest container that does
+    // (a check box stretched across the palette widens the palette column).
     const auto fit = [](TControl& control, const auto& self) -> void {
-        const TAlignLayout align = control.Align();
-        const bool ownWidth = align == TAlignLayout::None || align == TAlignLayout::Left || align == TAlignLayout::Right;
-        const QWidget* widget = control.Widget();
-        const bool captioned = qobject_cast<const QLabel*>(widget) || qobject_cast<const QAbstractButton*>(widget);
-        if (ownWidth && captioned && widget->sizeHint().width() > control.Width())
-            control.SetWidth(float(widget->sizeHint().width()));
+        TControl* widened = &control;
+        while (!OwnsWidth(*widened) && widened->Parent())
+            widened = widened->Parent();
+        // The widget's width: what alignment and rounding really left it.
+        const auto shown = [&control] { return float(control.Widget()->width()); };
+        const float needed = float(CaptionWidth(control));
+        while (needed > shown()) {
+            const float had = shown();
+            widened->SetWidth(widened->Width() + needed - had);
+            if (shown() <= had)
+                break;  // the layout gives it no more room
+        }
         for (const auto& child : control.Controls())
             self(*child, self);
     };
@@ -106,10 +135,14 @@ void TMainForm::SetMinimumToContent()
     // Below this the tool bar's two groups, the zoom bar and the preview's
     // buttons, or the palette's stacked rows would run into each other.
     const float toolBar = RowWidth(*ToolBar1);
-    const float columns = ListBox1->Width() + Splitter1->Width() + RowWidth(*ImageToolPanel) + ScaleTrackBar->Width()
-                        + Splitter2->Width() + PalettePanel->Width();
+    // Every other column keeps its width, the preview column takes the rest.
+    // (The zoom bar stretches with the column, so its own width is no guide.)
+    const float columns = Width() - ImageScrollLayout->Width() + RowWidth(*ImageToolPanel) + kZoomBarWidth;
     const float height = ToolBar1->Height() + StackHeight(*PalettePanel) + Layout1->Height();
-    Widget()->setMinimumSize(qCeil(std::max(toolBar, columns)), qCeil(height));
+    const QSize minimum(qCeil(std::max(toolBar, columns)), qCeil(height));
+    Widget()->setMinimumSize(minimum);
+    if (Width() < minimum.width() || Height() < minimum.height())
+        SetClientSize(std::max(qRound(Width()), minimum.width()), std::max(qRound(Height()), minimum.height()));
 }
 
 void TMainForm::CreateToolBar()
@@ -183,7 +216,7 @@ void TMainForm::CreatePreviewColumn()
     }
     ScaleTrackBar = ImageToolPanel->Create<TTrackBar>("ScaleTrackBar");
     ScaleTrackBar->SetAlign(TAlignLayout::VertCenter);
-    ScaleTrackBar->SetSize(151, 19);
+    ScaleTrackBar->SetSize(kZoomBarWidth, 19);
     ScaleTrackBar->SetMax(10);
     ScaleTrackBar->SetMin(0.1f);
     ScaleTrackBar->SetValue(1);
