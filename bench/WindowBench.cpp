@@ -114,6 +114,21 @@ void PaintPending()
     QApplication::processEvents();
 }
 
+// Counts the preview's paint events, to show every step was painted.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 void SetPixels(benchmark::State& state)
 {
     state.SetItemsProcessed(state.iterations() * qint64(kSide) * kSide);
@@ -125,12 +140,14 @@ void BM_OffsetStepToPaintedPreview(benchmark::State& state)
     TMainForm& form = Window();
     form.ScaleTrackBar->SetValue(float(state.range(0)) / 100);
     PaintPending();
+    PaintCounter counter(form.ViewImage->Widget());
     float red = 0;
     for (auto _ : state) {
         red = red < 60 ? red + 1 : -60;
         form.RTrackBar->SetValue(red);
         PaintPending();
     }
+    state.counters["paints_per_step"] = double(counter.paints) / double(state.iterations());
     form.RTrackBar->SetValue(0);
     form.ScaleTrackBar->SetValue(1);
     PaintPending();
@@ -153,6 +170,7 @@ void BM_SliderDragStep(benchmark::State& state)
     };
     const int thumb = slider->width() / 2;
     send(QEvent::MouseButtonPress, thumb, Qt::LeftButton);
+    PaintCounter counter(form.ViewImage->Widget());
     int x = thumb;
     int direction = 1;
     for (auto _ : state) {
@@ -163,6 +181,7 @@ void BM_SliderDragStep(benchmark::State& state)
         PaintPending();
     }
     send(QEvent::MouseButtonRelease, x, Qt::NoButton);
+    state.counters["paints_per_step"] = double(counter.paints) / double(state.iterations());
     form.RTrackBar->SetValue(0);
     PaintPending();
     SetPixels(state);
