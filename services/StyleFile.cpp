@@ -104,14 +104,15 @@ std::vector<TextLine> PlatformLines(QByteArrayView text)
     std::vector<TextLine> removed;
     qsizetype at = 0;
     for (qsizetype mention = NextPlatformWord(text, at); mention >= 0; mention = NextPlatformWord(text, at)) {
-        TextLine line = lines.lineAround(mention, at);
-        const bool target = lines.contains(line, kPlatformTarget);
-        if (target || lines.contains(line, kMobilePlatform)) {
-            removed.push_back(line);
-            at = line.next;
-            if (target && lines.hasLineAt(at) && lines.contains(line = lines.lineFrom(at), kMobilePlatform)) {
-                removed.push_back(line);
-                at = line.next;
+        // The mention's line goes by one test or the other; only after the
+        // first does the line moving up get the second.
+        const TextLine line = lines.lineAround(mention, at);
+        removed.push_back(line);
+        at = line.next;
+        if (lines.contains(line, kPlatformTarget) && lines.hasLineAt(at)) {
+            if (const TextLine next = lines.lineFrom(at); lines.contains(next, kMobilePlatform)) {
+                removed.push_back(next);
+                at = next.next;
             }
         }
         // The line now at i is passed over.
