@@ -3,6 +3,7 @@
 #include "Main.h"
 
 #include "framework/graphics/BitmapCodec.h"
+#include "resources/AppIcon.h"
 #include "resources/PickerIcon.h"
 #include "services/shell/OpenAddress.h"
 
@@ -47,6 +48,7 @@ TMainForm::TMainForm(TMainFormEnvironment environment)
     font.setPixelSize(12);
     Widget()->setFont(font);
     SetClientSize(887, 641);
+    Widget()->setWindowIcon(resources::ApplicationIcon());
     SetStyleBook(StyleBook1.get());
     ImageList1.Add(resources::PickerIcon());
     CreateControls();
@@ -94,6 +96,9 @@ void TMainForm::FormCreate(TObject* /*Sender*/)
 
 void TMainForm::FormShow(TObject* Sender)
 {
+    // Shown, the controls have their polished fonts and real widths.
+    FitCaptions();
+    SetMinimumToContent();
     NoneRB->SetIsChecked(true);
     ColorAdjRBChange(Sender);
 }

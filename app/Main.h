@@ -202,6 +202,8 @@ private:
     void CreatePreviewColumn();
     void CreatePaletteColumn();
     void CreateStatusLine();
+    void FitCaptions();
+    void SetMinimumToContent();
     void ConnectEvents();
     void RebuildCatalogue();
     void SelectDefaultEntry();
@@ -211,14 +213,19 @@ private:
     void ForgetSelection();
     // Derives and lays out the preview of the working state.
     void ShowSelection(fmx::TObject* Sender);
-    // A new preview: a copy of NowBitmap (or nothing) after transform.
-    void ShowPreview(const std::function<void(fmx::TBitmap&)>& transform);
+    // Writes NowBitmap's pixels into the preview in one pass; never into
+    // NowBitmap itself, nor into pixels the preview shares with anything.
+    using TPreviewRender = std::function<void(const fmx::TBitmap& source, fmx::TBitmap& preview)>;
+    // A new preview rendered from NowBitmap, or nothing.
+    void ShowPreview(const TPreviewRender& render);
     void OpenDroppedFiles(const QStringList& files);
     // Load Image once the file is chosen: into the style at once, then shown.
     void LoadImageFile(const QString& FileName, fmx::TObject* Sender);
 
     const TMainFormEnvironment environment_;
     TWorkingState state_;
+    // The pixels of the preview before the current one, to be written over.
+    fmx::TBitmap spentPreview_;
 };
 
 // The main window once the program runs.

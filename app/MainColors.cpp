@@ -57,7 +57,9 @@ void TMainForm::ReplaceColorCBChange(TObject* /*Sender*/)
     }
     const TAlphaColor find = FindColorCB->Color();
     const TAlphaColor replace = ReplaceColorCB->Color();
-    ShowPreview([find, replace](TBitmap& work) { ReplaceBitmapColor(&work, find, replace); });
+    ShowPreview([find, replace](const TBitmap& source, TBitmap& preview) {
+        ReplaceBitmapColor(source, preview, find, replace);
+    });
 }
 
 void TMainForm::PickerColorSBClick(TObject* /*Sender*/)

@@ -5,14 +5,67 @@
 #include "framework/platform/Application.h"
 #include "resources/Checkerboard.h"
 
+#include <QCheckBox>
 #include <QKeySequence>
+#include <QLabel>
+#include <QRadioButton>
 #include <QShortcut>
+#include <QtMath>
+
+#include <algorithm>
 
 using namespace fmx;
 
 namespace {
 
 const QString kWebAddress = QStringLiteral("https://example.org/tintlathe");
+const float kZoomBarWidth = 151;
+
+// Whether the layout leaves a control's width to the control itself.
+bool OwnsWidth(const TControl& control)
+{
+    const TAlignLayout align = control.Align();
+    return align == TAlignLayout::None || align == TAlignLayout::Left || align == TAlignLayout::Right;
+}
+
+// The width a label, check box or radio button needs to show its caption
+// whole in its font; 0 for anything else.
+int CaptionWidth(const TControl& control)
+{
+    const QWidget* widget = control.Widget();
+    widget->ensurePolished();  // the style's metrics take part in the hint
+    if (const auto* label = qobject_cast<const QLabel*>(widget))
+        return label->text().isEmpty() ? 0 : label->sizeHint().width();
+    if (qobject_cast<const QCheckBox*>(widget) || qobject_cast<const QRadioButton*>(widget))
+        return widget->sizeHint().width();
+    return 0;
+}
+
+// The width a container needs for its children aligned Left and Right side
+// by side, its padding included.
+float RowWidth(const TControl& container)
+{
+    float width = container.Padding().Left + container.Padding().Right;
+    for (const auto& child : container.Controls())
+        if (child->Align() == TAlignLayout::Left || child->Align() == TAlignLayout::Right)
+            width += child->Margins().Left + child->Width() + child->Margins().Right;
+    return width;
+}
+
+// The height a container needs for its visible Top-aligned children stacked,
+// its padding included; the last one's bottom margin may be cut.
+float StackHeight(const TControl& container)
+{
+    float height = container.Padding().Top + container.Padding().Bottom;
+    float lastMargin = 0;
+    for (const auto& child : container.Controls()) {
+        if (child->Align() != TAlignLayout::Top || !child->Visible())
+            continue;
+        height += child->Margins().Top + child->Height() + child->Margins().Bottom;
+        lastMargin = child->Margins().Bottom;
+    }
+    return height - lastMargin;
+}
 
 }  // namespace
 
@@ -49,6 +102,47 @@ void TMainForm::CreateControls()
     CreatePreviewColumn();
     CreatePaletteColumn();
     CreateStatusLine();
+    FitCaptions();
+    SetMinimumToContent();
+}
+
+void TMainForm::FitCaptions()
+{
+    // A caption that needs more room than its control has widens the control
+    // where it chooses its own width, else the nearest container that does
+    // (a check box stretched across the palette widens the palette column).
+    const auto fit = [](TControl& control, const auto& self) -> void {
+        TControl* widened = &control;
+        while (!OwnsWidth(*widened) && widened->Parent())
+            widened = widened->Parent();
+        // The widget's width: what alignment and rounding really left it.
+        const auto shown = [&control] { return float(control.Widget()->width()); };
+        const float needed = float(CaptionWidth(control));
+        while (needed > shown()) {
+            const float had = shown();
+            widened->SetWidth(widened->Width() + needed - had);
+            if (shown() <= had)
+                break;  // the layout gives it no more room
+        }
+        for (const auto& child : control.Controls())
+            self(*child, self);
+    };
+    fit(*this, fit);
+}
+
+void TMainForm::SetMinimumToContent()
+{
+    // Below this the tool bar's two groups, the zoom bar and the preview's
+    // buttons, or the palette's stacked rows would run into each other.
+    const float toolBar = RowWidth(*ToolBar1);
+    // Every other column keeps its width, the preview column takes the rest.
+    // (The zoom bar stretches with the column, so its own width is no guide.)
+    const float columns = Width() - ImageScrollLayout->Width() + RowWidth(*ImageToolPanel) + kZoomBarWidth;
+    const float height = ToolBar1->Height() + StackHeight(*PalettePanel) + Layout1->Height();
+    const QSize minimum(qCeil(std::max(toolBar, columns)), qCeil(height));
+    Widget()->setMinimumSize(minimum);
+    if (Width() < minimum.width() || Height() < minimum.height())
+        SetClientSize(std::max(qRound(Width()), minimum.width()), std::max(qRound(Height()), minimum.height()));
 }
 
 void TMainForm::CreateToolBar()
@@ -122,10 +216,11 @@ void TMainForm::CreatePreviewColumn()
     }
     ScaleTrackBar = ImageToolPanel->Create<TTrackBar>("ScaleTrackBar");
     ScaleTrackBar->SetAlign(TAlignLayout::VertCenter);
-    ScaleTrackBar->SetSize(151, 19);
+    ScaleTrackBar->SetSize(kZoomBarWidth, 19);
     ScaleTrackBar->SetMax(10);
     ScaleTrackBar->SetMin(0.1f);
     ScaleTrackBar->SetValue(1);
+    ScaleTrackBar->SetPageStep(1);
     ScaleLabel = ScaleTrackBar->Create<TLabel>("ScaleLabel");
     ScaleLabel->SetAlign(TAlignLayout::Contents);
     ScaleLabel->SetTextAlign(TTextAlign::Center);

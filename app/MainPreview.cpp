@@ -6,6 +6,8 @@
 #include "framework/graphics/Bitmap.h"
 #include "services/AdjustColor.h"
 
+#include <utility>
+
 
 using namespace fmx;
 
@@ -28,21 +30,27 @@ void TMainForm::RTrackBarChange(TObject* /*Sender*/)
         const float red = RTrackBar->Value();
         const float green = GTrackBar->Value();
         const float blue = BTrackBar->Value();
-        ShowPreview([red, green, blue](TBitmap& work) { AdjustBitmap(&work, red, green, blue); });
+        ShowPreview([red, green, blue](const TBitmap& source, TBitmap& preview) {
+            AdjustBitmap(source, preview, red, green, blue);
+        });
     }
     ShowOffsets();
 }
 
-void TMainForm::ShowPreview(const std::function<void(TBitmap&)>& transform)
+void TMainForm::ShowPreview(const TPreviewRender& render)
 {
     // Always from NowBitmap, so moving a slider back restores the picture.
-    TBitmap work;
+    // The new preview is written over the pixels of the one before last,
+    // which nothing else holds any more, instead of fresh memory each time.
+    TBitmap preview = std::exchange(spentPreview_, TBitmap());
     if (state_.NowBitmap)
-        work.Assign(*state_.NowBitmap);
+        render(*state_.NowBitmap, preview);
+    else
+        preview = TBitmap();
+    spentPreview_.Assign(ViewImage->Bitmap());
     {
         TUpdateBlock update(ViewImage);
-        transform(work);
-        ViewImage->Bitmap().Assign(work);
+        ViewImage->Bitmap().Assign(preview);
     }
     ViewImage->Repaint();
 }

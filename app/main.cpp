@@ -1,3 +1,4 @@
+#include "CommandLine.h"
 #include "Main.h"
 #include "Snapshot.h"
 
@@ -13,6 +14,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tintlathe"));
+    const TCommandLine commandLine = ParseCommandLine(QApplication::arguments());
     // Regional settings are read once, before the window exists.
     fmx::FormatSettings();
     fmx::InstallStyleBookLook();
@@ -21,5 +23,6 @@ int main(int argc, char** argv)
     TMainForm form;
     MainForm = &form;
     form.Show();
+    ApplyCommandLine(form, commandLine);
     return application.exec();
 }

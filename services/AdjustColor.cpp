@@ -1,5 +1,7 @@
 #include "AdjustColor.h"
 
+#include "BitmapRows.h"
+
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #define TINTLATHE_ADJUST_AVX2 1
 #include <immintrin.h>
@@ -26,8 +28,8 @@ __attribute__((target("avx2"))) inline __m256i ToChannels(__m256 value)
 }
 
 // Returns how many leading pixels it did; the caller finishes the rest.
-__attribute__((target("avx2"))) qsizetype AdjustRowAvx2(quint32* pixels, qsizetype count, float dR, float dG,
-                                                         float dB)
+__attribute__((target("avx2"))) qsizetype AdjustRowAvx2(const quint32* source, quint32* target, qsizetype count,
+                                                         float dR, float dG, float dB)
 {
     const __m256 fullR = _mm256_set1_ps(dR), fullG = _mm256_set1_ps(dG), fullB = _mm256_set1_ps(dB);
     const __m256 halfR = _mm256_set1_ps(dR / 2), halfG = _mm256_set1_ps(dG / 2), halfB = _mm256_set1_ps(dB / 2);
@@ -35,8 +37,7 @@ __attribute__((target("avx2"))) qsizetype AdjustRowAvx2(quint32* pixels, qsizety
     const __m256i alphaMask = _mm256_set1_epi32(int(0xFF000000u));
     qsizetype i = 0;
     for (; i + 8 <= count; i += 8) {
-        auto* at = reinterpret_cast<__m256i*>(pixels + i);
-        const __m256i p = _mm256_loadu_si256(at);
+        const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source + i));
         __m256 r = _mm256_cvtepi32_ps(_mm256_and_si256(_mm256_srli_epi32(p, 16), byteMask));
         __m256 g = _mm256_cvtepi32_ps(_mm256_and_si256(_mm256_srli_epi32(p, 8), byteMask));
         __m256 b = _mm256_cvtepi32_ps(_mm256_and_si256(p, byteMask));
@@ -48,7 +49,7 @@ __attribute__((target("avx2"))) qsizetype AdjustRowAvx2(quint32* pixels, qsizety
         out = _mm256_or_si256(out, _mm256_slli_epi32(ToChannels(g), 8));
         out = _mm256_or_si256(out, ToChannels(b));
         out = _mm256_andnot_si256(_mm256_cmpeq_epi32(p, _mm256_setzero_si256()), out);
-        _mm256_storeu_si256(at, out);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(target + i), out);
     }
     return i;
 }
@@ -90,6 +91,14 @@ void AdjustBitmap(fmx::TBitmap* bitmap, float dR, float dG, float dB)
         adjuster.applyToRow(data.Scanline(y), data.Width);
 }
 
+void AdjustBitmap(const fmx::TBitmap& source, fmx::TBitmap& target, float dR, float dG, float dB)
+{
+    const TPixelAdjuster adjuster(dR, dG, dB);
+    PassRowsInto(source, target, [&adjuster](const quint32* from, quint32* to, qsizetype count) {
+        adjuster.applyToRow(from, to, count);
+    });
+}
+
 TPixelAdjuster::TPixelAdjuster(float dR, float dG, float dB, TAdjustKernel kernel)
     : dR_(dR), dG_(dG), dB_(dB), kernel_(kernel == TAdjustKernel::Avx2 ? BestKernel() : kernel)
 {
@@ -111,21 +120,20 @@ TAdjustKernel TPixelAdjuster::BestKernel()
     return TAdjustKernel::Lookup;
 }
 
-void TPixelAdjuster::applyToRow(quint32* pixels, qsizetype count) const
+void TPixelAdjuster::applyToRow(const quint32* source, quint32* target, qsizetype count) const
 {
     qsizetype done = 0;
 #ifdef TINTLATHE_ADJUST_AVX2
     if (kernel_ == TAdjustKernel::Avx2)
-        done = AdjustRowAvx2(pixels, count, dR_, dG_, dB_);
+        done = AdjustRowAvx2(source, target, count, dR_, dG_, dB_);
 #endif
-    applyLookup(pixels + done, count - done);
+    applyLookup(source + done, target + done, count - done);
 }
 
-void TPixelAdjuster::applyLookup(quint32* pixels, qsizetype count) const
+void TPixelAdjuster::applyLookup(const quint32* source, quint32* target, qsizetype count) const
 {
     for (qsizetype i = 0; i < count; ++i) {
-        const quint32 p = pixels[i];
-        if (p != 0)
-            pixels[i] = lookup(p);
+        const quint32 p = source[i];
+        target[i] = p == 0 ? 0 : lookup(p);
     }
 }

@@ -13,6 +13,10 @@ fmx::TAlphaColor AdjustColor(fmx::TAlphaColor color, float dR, float dG, float d
 // pixels of value 0. Absent, empty or unmappable bitmaps are left alone.
 void AdjustBitmap(fmx::TBitmap* bitmap, float dR, float dG, float dB);
 
+// The same, read from source and written to target in one pass; target takes
+// source's size, and source is left alone.
+void AdjustBitmap(const fmx::TBitmap& source, fmx::TBitmap& target, float dR, float dG, float dB);
+
 // The two ways a row can be recoloured; both give AdjustColor's bits.
 enum class TAdjustKernel {
     // Every channel's result depends on that channel's byte alone, so for
@@ -35,7 +39,9 @@ public:
     TAdjustKernel kernel() const { return kernel_; }
 
     // Recolours a run of stored pixels in place; pixels of value 0 stay 0.
-    void applyToRow(quint32* pixels, qsizetype count) const;
+    void applyToRow(quint32* pixels, qsizetype count) const { applyToRow(pixels, pixels, count); }
+    // Writes the recoloured source run to target, which may be source itself.
+    void applyToRow(const quint32* source, quint32* target, qsizetype count) const;
 
 private:
     fmx::TAlphaColor lookup(fmx::TAlphaColor color) const
@@ -43,7 +49,7 @@ private:
         return (color & 0xFF000000u) | red_[(color >> 16) & 0xFFu] | green_[(color >> 8) & 0xFFu]
             | blue_[color & 0xFFu];
     }
-    void applyLookup(quint32* pixels, qsizetype count) const;
+    void applyLookup(const quint32* source, quint32* target, qsizetype count) const;
 
     float dR_, dG_, dB_;
     TAdjustKernel kernel_;

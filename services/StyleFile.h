@@ -18,8 +18,9 @@ fmx::TStyleFormat StyleFormatForFileName(const QString& fileName);
 // naming the file and the system's reason.
 void SaveStyleFile(fmx::StyleObject& style, const QString& fileName);
 
-// Loads the file into the book: a file in the indexed encoding as it is,
-// any other as text without the lines that mention "PlatformTarget" or
-// "MobilePlatform" (they tie a style to one platform). Read errors name the
-// file. A damaged style leaves the book without a style, as its loads do.
+// Loads the file into the book: a binary style (indexed or object stream)
+// as it is, any other as text without the lines that mention
+// "PlatformTarget" or "MobilePlatform" (they tie a style to one platform).
+// Read errors name the file and its lines as they are on disk. A damaged
+// style leaves the book without a style, as its loads do.
 void LoadStyleFileInto(fmx::TStyleBook& book, const QString& fileName);

@@ -1,18 +1,62 @@
 #include "ImageControl.h"
 
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace fmx {
+
+namespace {
+
+struct ImagePart {
+    QRectF target;  // in the control's coordinates
+    QRect source;   // whole bitmap pixels
+};
+
+// The whole pixels of an image drawn over target that show inside visible,
+// and where they go; painting costs what is seen, not the whole bitmap.
+ImagePart visiblePart(const QRectF& target, QSize imageSize, const QRectF& visible)
+{
+    const QRectF shown = target & visible;
+    if (shown.isEmpty() || target.isEmpty())
+        return {};
+    const double sx = imageSize.width() / target.width();
+    const double sy = imageSize.height() / target.height();
+    const int left = int(std::floor((shown.left() - target.left()) * sx));
+    const int top = int(std::floor((shown.top() - target.top()) * sy));
+    const int right = std::min(imageSize.width(), int(std::ceil((shown.right() - target.left()) * sx)));
+    const int bottom = std::min(imageSize.height(), int(std::ceil((shown.bottom() - target.top()) * sy)));
+    const QRect source(QPoint(left, top), QPoint(right - 1, bottom - 1));
+    const QRectF part(target.left() + left / sx, target.top() + top / sy, source.width() / sx, source.height() / sy);
+    return {part, source};
+}
+
+// Premultiplied pixels may hold a channel above their alpha. A graphics card
+// blends them saturating (source + destination x (1 - alpha), clamped); the
+// raster engine's source-over wraps them around instead. Taking the alpha's
+// share out of the destination and then adding with saturation gives the
+// card's result, without converting a single stored pixel.
+void drawSaturating(QPainter& painter, const ImagePart& part, const QImage& image)
+{
+    if (part.source.isEmpty())
+        return;
+    painter.setCompositionMode(QPainter::CompositionMode_DestinationOut);
+    painter.drawImage(part.target, image, part.source);
+    painter.setCompositionMode(QPainter::CompositionMode_Plus);
+    painter.drawImage(part.target, image, part.source);
+}
+
+}  // namespace
 
 class TImageWidget : public QWidget {
 public:
     TImageWidget(QWidget* host, TImage* owner) : QWidget(host), owner_(owner) {}
 
 protected:
-    void paintEvent(QPaintEvent*) override
+    void paintEvent(QPaintEvent* event) override
     {
         const QImage& image = owner_->bitmap_.image();
         if (image.isNull())
@@ -22,27 +66,29 @@ protected:
         painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
         painter.scale(owner_->scaleX_, owner_->scaleY_);
         const QRectF bounds(0, 0, owner_->Width(), owner_->Height());
-        switch (owner_->wrapMode_) {
-        case TImageWrapMode::Original:
-            painter.setClipRect(bounds);
-            painter.drawImage(QPointF(0, 0), image);
-            break;
-        case TImageWrapMode::Fit: {
-            QSizeF size = QSizeF(image.size()).scaled(bounds.size(), Qt::KeepAspectRatio);
-            QRectF target(QPointF(0, 0), size);
-            target.moveCenter(bounds.center());
-            painter.drawImage(target, image);
-            break;
-        }
-        case TImageWrapMode::Stretch:
-            painter.drawImage(bounds, image);
-            break;
-        case TImageWrapMode::Tile:
+        if (owner_->wrapMode_ == TImageWrapMode::Tile) {
             painter.fillRect(bounds, QBrush(image));
-            break;
+            return;
         }
+        const QRectF target = targetRect(image.size(), bounds);
+        const QRectF visible = painter.transform().inverted().mapRect(QRectF(event->rect())) & bounds;
+        drawSaturating(painter, visiblePart(target, image.size(), visible), image);
     }
 
+    QRectF targetRect(QSize imageSize, const QRectF& bounds) const
+    {
+        switch (owner_->wrapMode_) {
+        case TImageWrapMode::Original:
+            return QRectF(QPointF(0, 0), QSizeF(imageSize));
+        case TImageWrapMode::Fit: {
+            QRectF target(QPointF(0, 0), QSizeF(imageSize).scaled(bounds.size(), Qt::KeepAspectRatio));
+            target.moveCenter(bounds.center());
+            return target;
+        }
+        default:
+            return bounds;
+        }
+    }
     void mousePressEvent(QMouseEvent* event) override
     {
         owner_->mouseDown(buttonOf(event), shiftOf(event), event->position());

@@ -41,6 +41,10 @@ TListBox::TListBox(TControl* parent) : TCustomListControl(parent, new QListWidge
 {
     list()->setSelectionMode(QAbstractItemView::SingleSelection);
     list()->setUniformItemSizes(true);
+    // A line too long for the list keeps both ends in view, its end often
+    // telling lines apart; the whole line is its tooltip.
+    list()->setTextElideMode(Qt::ElideMiddle);
+    list()->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     QObject::connect(list(), &QListWidget::currentRowChanged,
                      [this](int row) { UserInput([this, row] { SetItemIndex(row); }); });
 }
@@ -54,9 +58,11 @@ void TListBox::showItems()
 {
     list()->clear();
     list()->addItems(items_.ToStringList());
-    if (itemHeight_ > 0) {
-        for (int i = 0; i < list()->count(); ++i)
-            list()->item(i)->setSizeHint(QSize(0, qRound(itemHeight_)));
+    for (int i = 0; i < list()->count(); ++i) {
+        QListWidgetItem* item = list()->item(i);
+        item->setToolTip(item->text());
+        if (itemHeight_ > 0)
+            item->setSizeHint(QSize(0, qRound(itemHeight_)));
     }
 }
 

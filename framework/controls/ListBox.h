@@ -37,7 +37,9 @@ protected:
     int itemIndex_ = -1;
 };
 
-// A list of text lines with an object per line; Items is a string list.
+// A list of text lines with an object per line; Items is a string list. A
+// line wider than the list is shortened in the middle and shown whole as
+// its tooltip.
 class TListBox : public TCustomListControl {
 public:
     explicit TListBox(TControl* parent);

@@ -3,6 +3,7 @@
 #include "framework/core/Classes.h"
 
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -270,7 +271,25 @@ TMemo::~TMemo()
     lines_->OnChange = nullptr;
 }
 
-TTrackBar::TTrackBar(TControl* parent) : TControl(parent, new QSlider(Qt::Horizontal, parent->HostWidget()))
+// Page keys go to the track bar first, so a page is a step in value units.
+class TTrackBarSlider : public QSlider {
+public:
+    TTrackBarSlider(QWidget* host, TTrackBar* owner) : QSlider(Qt::Horizontal, host), owner_(owner) {}
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        bool taken = false;
+        GuardedCall([&] { taken = owner_->userPaged(event->key()); });
+        if (!taken)
+            QSlider::keyPressEvent(event);
+    }
+
+private:
+    TTrackBar* owner_;
+};
+
+TTrackBar::TTrackBar(TControl* parent) : TControl(parent, new TTrackBarSlider(parent->HostWidget(), this))
 {
     slider()->setRange(0, kSteps);
     slider()->setFocusPolicy(Qt::StrongFocus);
@@ -298,6 +317,14 @@ void TTrackBar::userMoved(int position)
     if (frequency_ > 0)
         value = min_ + std::round((value - min_) / frequency_) * frequency_;
     SetValue(value);
+}
+
+bool TTrackBar::userPaged(int key)
+{
+    if (pageStep_ <= 0 || (key != Qt::Key_PageUp && key != Qt::Key_PageDown))
+        return false;
+    SetValue(key == Qt::Key_PageUp ? value_ + pageStep_ : value_ - pageStep_);
+    return true;
 }
 
 void TTrackBar::SetMin(float min)

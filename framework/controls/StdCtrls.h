@@ -164,6 +164,10 @@ public:
     void SetFrequency(float frequency) { frequency_ = frequency; }
     TOrientation Orientation() const { return orientation_; }
     void SetOrientation(TOrientation orientation);
+    // What Page Up and Page Down add and take away, in value units; 0 leaves
+    // the slider's own step.
+    float PageStep() const { return pageStep_; }
+    void SetPageStep(float step) { pageStep_ = step; }
 
     // Raised while the thumb is dragged, too.
     TNotifyEvent OnChange;
@@ -172,13 +176,17 @@ public:
     static constexpr int kSteps = 100000;
 
 private:
+    friend class TTrackBarSlider;
     QSlider* slider() const;
     void showValue();
     void userMoved(int position);
+    // True when the key was a page key taken by PageStep.
+    bool userPaged(int key);
     float min_ = 0;
     float max_ = 10;
     float value_ = 0;
     float frequency_ = 0;
+    float pageStep_ = 0;
     TOrientation orientation_ = TOrientation::Horizontal;
 };
 

@@ -62,6 +62,17 @@ void TBitmap::SetSize(int width, int height)
     replaceImage(std::move(image));
 }
 
+void TBitmap::SetSizeForOverwrite(int width, int height)
+{
+    if (width <= 0 || height <= 0) {
+        replaceImage(QImage());
+        return;
+    }
+    if (width == Width() && height == Height() && image_.isDetached())
+        return;
+    replaceImage(QImage(width, height, QImage::Format_ARGB32_Premultiplied));
+}
+
 bool TBitmap::Map(TMapAccess access, TBitmapData& data)
 {
     if (IsEmpty())

@@ -56,6 +56,10 @@ public:
     void Assign(const TBitmap& source);
     // Reallocates to the new size with every pixel 0.
     void SetSize(int width, int height);
+    // For a caller about to write every pixel: pixels of this size that no
+    // other bitmap shares are kept as they are, anything else is replaced by
+    // new pixels of undefined value. Nothing is copied or filled.
+    void SetSizeForOverwrite(int width, int height);
 
     // Fails for an empty bitmap. A write mapping gives this bitmap pixels of
     // its own first and holds its current pixels.

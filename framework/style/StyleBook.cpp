@@ -31,17 +31,17 @@ TStyleBook::TStyleBook()
 
 void TStyleBook::LoadFromFile(const QString& fileName)
 {
-    load(ReadWholeFile(fileName), fileName);
+    LoadFromBytes(ReadWholeFile(fileName), fileName);
 }
 
 void TStyleBook::LoadFromStream(QIODevice& stream)
 {
     if (!stream.isReadable())
         throw EFileError(QStringLiteral("Cannot read %1: it is not open for reading").arg(streamName(stream)));
-    load(stream.readAll(), streamName(stream));
+    LoadFromBytes(stream.readAll(), streamName(stream));
 }
 
-void TStyleBook::load(QByteArray data, const QString& sourceName)
+void TStyleBook::LoadFromBytes(QByteArray data, const QString& sourceName)
 {
     if (data.isEmpty())
         return;

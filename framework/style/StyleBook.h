@@ -26,6 +26,8 @@ public:
     void LoadFromFile(const QString& fileName);
     // Reads from the stream's current position to its end.
     void LoadFromStream(QIODevice& stream);
+    // Bytes already in memory, as a file's; sourceName is what errors name.
+    void LoadFromBytes(QByteArray data, const QString& sourceName);
 
     // The root of the current tree; nullptr after a failed load.
     StyleObject* Style() const { return root_.get(); }
@@ -37,7 +39,6 @@ public:
     std::function<void()> OnStyleReplaced;
 
 private:
-    void load(QByteArray data, const QString& sourceName);
     void discardStyle();
 
     std::unique_ptr<StyleObject> root_;

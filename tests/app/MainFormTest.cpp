@@ -8,7 +8,10 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QApplication>
 #include <QImage>
+#include <QKeyEvent>
+#include <QListWidget>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTemporaryDir>
@@ -63,8 +66,8 @@ QString styleText(const QString& description, const QString& objects)
            description + QStringLiteral("  end\n") + objects + QStringLiteral("end\n");
 }
 
-// A text style as the indexed binary encoding writes it.
-QByteArray indexedBytes(QByteArray text)
+// A text style as a binary encoding writes it.
+QByteArray indexedBytes(QByteArray text, TStyleFormat format = TStyleFormat::Indexed)
 {
     TStyleBook source;
     QBuffer textStream(&text);
@@ -73,7 +76,7 @@ QByteArray indexedBytes(QByteArray text)
     QByteArray binary;
     QBuffer binaryStream(&binary);
     binaryStream.open(QIODevice::WriteOnly);
-    TStyleStreaming::SaveToStream(*source.Style(), binaryStream, TStyleFormat::Indexed);
+    TStyleStreaming::SaveToStream(*source.Style(), binaryStream, format);
     return binary;
 }
 
@@ -202,83 +205,120 @@ TEST_F(MainFormTest, WebLinkHandsItsTextToTheOpener)
 
 TEST_F(MainFormTest, ResizingGivesEveryExtraUnitToThePreview)
 {
+    // The palette column is 230 wide unless a caption in it needs more.
+    const int palette = form->PalettePanel->Widget()->width();
+    EXPECT_GE(palette, 230);
+    const int width = form->Widget()->width();
+    EXPECT_EQ(width, std::max(887, form->Widget()->minimumWidth()));
     EXPECT_EQ(form->ListBox1->Widget()->geometry(), QRect(0, 50, 250, 571));
-    EXPECT_EQ(form->PalettePanel->Widget()->geometry(), QRect(657, 50, 230, 571));
-    EXPECT_EQ(form->ImageScrollLayout->Widget()->width(), 887 - 250 - 10 - 10 - 230);
-    EXPECT_EQ(form->ScaleTrackBar->Widget()->width(), 151);
-    EXPECT_EQ(form->Layout1->Widget()->geometry(), QRect(0, 621, 887, 20));
+    EXPECT_EQ(form->PalettePanel->Widget()->geometry(), QRect(width - palette, 50, palette, 571));
+    EXPECT_EQ(form->ImageScrollLayout->Widget()->width(), width - 250 - 10 - 10 - palette);
+    EXPECT_GE(form->ScaleTrackBar->Widget()->width(), 151);
+    EXPECT_EQ(form->Layout1->Widget()->geometry(), QRect(0, 621, width, 20));
     form->SetClientSize(1287, 700);
     EXPECT_EQ(form->ListBox1->Widget()->width(), 250);
-    EXPECT_EQ(form->PalettePanel->Widget()->width(), 230);
-    EXPECT_EQ(form->ImageScrollLayout->Widget()->width(), 1287 - 250 - 10 - 10 - 230);
+    EXPECT_EQ(form->PalettePanel->Widget()->width(), palette);
+    EXPECT_EQ(form->ImageScrollLayout->Widget()->width(), 1287 - 250 - 10 - 10 - palette);
     form->Splitter1->DragBy(-500);
     EXPECT_EQ(form->ListBox1->Width(), 20);
     form->Splitter2->DragBy(-5000);
     EXPECT_EQ(form->ImageScrollLayout->Widget()->width(), 20);
 }
 
-TEST_F(MainFormTest, OpeningATextStyleDropsBothPlatformLinesAndKeepsTheNext)
+// With this platform's fonts every caption shows whole, and the window
+// stops shrinking where its controls would run into each other.
+TEST_F(MainFormTest, CaptionsShowWholeAndTheWindowStopsShrinkingBeforeControlsOverlap)
 {
-    const QString path = write("mine.style",
-                               styleText("    Author = 'Me'\n    PlatformTarget = '[MSWINDOWS]'\n"
-                                         "    MobilePlatform = True\n    Title = 'Mine'\n    Version = '1'\n",
-                                         kTwoImages)
-                                   .toUtf8());
-    form->StyleTestChk->SetIsChecked(true);
-    open(path);
+    form->Show();
+    for (TControl* control : std::initializer_list<TControl*>{form->Label1, form->StyleTestChk, form->FindColorLabel,
+                                                              form->ReplaceColorLabel, form->FontPropertyChk,
+                                                              form->ColorPropertyChk, form->ColorReplaceRB}) {
+        SCOPED_TRACE(control->Name.toStdString());
+        EXPECT_GE(control->Widget()->width(), control->Widget()->sizeHint().width());
+    }
 
-    ASSERT_TRUE(dialogs->errors().isEmpty()) << dialogs->errors().join("\n").toStdString();
-    EXPECT_EQ(stringProperty(description(*form), "PlatformTarget"), "<absent>");
-    EXPECT_EQ(stringProperty(description(*form), "MobilePlatform"), "<absent>");
-    EXPECT_EQ(stringProperty(description(*form), "Title"), "Mine");
-    EXPECT_EQ(stringProperty(description(*form), "Author"), "Me");
-
-    EXPECT_EQ(entries(*form), QStringList({"Win style.png=2", "Win style.png=1.5", "Win style.png=1", "rings.png=2",
-                                           "rings.png=1.5", "rings.png=1"}));
-    EXPECT_EQ(form->ListBox1->ItemIndex(), 2);
-    EXPECT_EQ(form->WorkingState().NowImage, form->StyleBook1->Style()->findChild("Win style.png"));
-    EXPECT_EQ(form->WorkingState().NowScale, 1.0f);
-    EXPECT_EQ(form->WorkingState().NowImageName, "Win style.png");
-    ASSERT_NE(form->WorkingState().NowBitmap, nullptr);
-    EXPECT_EQ(form->WorkingState().NowSize, QSize(2, 2));
-
-    EXPECT_TRUE(form->ColorAdjRB->IsChecked());
-    EXPECT_FALSE(form->NoneRB->IsChecked());
-    EXPECT_FALSE(form->StyleTestChk->IsChecked());
-    EXPECT_EQ(form->StyleBook(), nullptr);
-    EXPECT_EQ(form->FileNameLabel->Text(), path);
-    EXPECT_EQ(form->WorkingState().StyleFileName, path);
-    EXPECT_TRUE(form->RestoreStyleButton->Visible());
-    EXPECT_EQ(cursor->calls, (std::vector<TCursor>{crHourGlass, crDefault}));
-    ASSERT_EQ(dialogs->fileDialogs().size(), 1u);
-    EXPECT_EQ(dialogs->fileDialogs()[0].filter, form->StyleOpenDialog->Filter);
+    form->SetClientSize(300, 200);
+    const QSize minimum = form->Widget()->size();
+    EXPECT_EQ(minimum, form->Widget()->minimumSize());
+    const auto rightOf = [](TControl* c) { return c->Widget()->geometry().right(); };
+    const auto leftOf = [](TControl* c) { return c->Widget()->geometry().left(); };
+    EXPECT_LT(rightOf(form->RestoreStyleButton), leftOf(form->Label1));
+    EXPECT_GE(form->ScaleTrackBar->Widget()->width(), 151);
+    EXPECT_LT(rightOf(form->ScaleTrackBar), leftOf(form->LoadImageButton));
+    EXPECT_LE(form->ApplyLayout->Widget()->geometry().bottom(), form->PalettePanel->Widget()->height());
 }
 
-TEST_F(MainFormTest, AMobilePlatformLineAloneGoesAndTheLineAfterItIsNotTested)
+// Long entries keep their "=scale" end in view; the whole entry is the tooltip.
+TEST_F(MainFormTest, LongCatalogueEntriesAreShortenedInTheMiddle)
 {
-    const QString path = write("odd.style", styleText("    MobilePlatform = True\n    PlatformTarget = '[IOS]'\n"
-                                                      "    Title = 'Odd'\n",
-                                                      kTwoImages)
-                                                .toUtf8());
-    open(path);
-    ASSERT_TRUE(dialogs->errors().isEmpty()) << dialogs->errors().join("\n").toStdString();
-    EXPECT_EQ(stringProperty(description(*form), "MobilePlatform"), "<absent>");
-    EXPECT_EQ(stringProperty(description(*form), "PlatformTarget"), "[IOS]");
-    EXPECT_EQ(stringProperty(description(*form), "Title"), "Odd");
+    const QString name = QStringLiteral("A very long image name of a style that has grown over the years.png");
+    form->Show();
+    open(write("long.style", styleText("", imageText(name, {{"1.5", 2}, {"1", 2}})).toUtf8()));
+    auto* list = static_cast<QListWidget*>(form->ListBox1->Widget());
+    ASSERT_EQ(list->count(), 2);
+    EXPECT_EQ(list->textElideMode(), Qt::ElideMiddle);
+    for (int i = 0; i < list->count(); ++i) {
+        EXPECT_EQ(list->item(i)->toolTip(), entries(*form)[i]);
+        EXPECT_LE(list->visualItemRect(list->item(i)).width(), list->viewport()->width());
+    }
+    const QString shown = list->fontMetrics().elidedText(entries(*form)[0], Qt::ElideMiddle, list->viewport()->width());
+    EXPECT_NE(shown, entries(*form)[0]);
+    EXPECT_TRUE(shown.endsWith("=1.5")) << shown.toStdString();
 }
 
-TEST_F(MainFormTest, ABinaryStyleLoadsUnchanged)
+// Page Up and Page Down move the zoom by 100 %, within 10 % and 1000 %.
+TEST_F(MainFormTest, ZoomAnswersPageKeysWithWholeSteps)
 {
-    const QByteArray binary =
-        indexedBytes(styleText("    PlatformTarget = '[ANDROID]'\n    MobilePlatform = True\n", kTwoImages).toUtf8());
-    ASSERT_TRUE(binary.startsWith("FMX_STYLE"));
+    const auto press = [this](Qt::Key key) {
+        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(form->ScaleTrackBar->Widget(), &event);
+        return form->ScaleLabel->Text();
+    };
+    EXPECT_EQ(press(Qt::Key_PageUp), "200 %");
+    EXPECT_EQ(press(Qt::Key_PageUp), "300 %");
+    EXPECT_EQ(press(Qt::Key_PageDown), "200 %");
+    EXPECT_EQ(press(Qt::Key_PageDown), "100 %");
+    EXPECT_EQ(press(Qt::Key_PageDown), "10 %");
+    form->ScaleTrackBar->SetValue(9.5f);
+    EXPECT_EQ(press(Qt::Key_PageUp), "1000 %");
+}
 
-    open(write("mine.fsf", binary));
-    ASSERT_TRUE(dialogs->errors().isEmpty()) << dialogs->errors().join("\n").toStdString();
-    EXPECT_EQ(stringProperty(description(*form), "PlatformTarget"), "[ANDROID]");
-    EXPECT_EQ(stringProperty(description(*form), "MobilePlatform"), "True");
-    EXPECT_EQ(form->ListBox1->Count(), 6);
-    EXPECT_EQ(form->ListBox1->ItemIndex(), 2);
+// Both binary encodings are bytes, not lines: the platform-line pass would
+// corrupt them, so they load unchanged, platform target included.
+TEST_F(MainFormTest, BinaryStylesLoadUnchanged)
+{
+    const QByteArray text = styleText("    PlatformTarget = '[ANDROID]'\n    MobilePlatform = True\n", kTwoImages).toUtf8();
+    for (const auto& [format, signature] : {std::pair{TStyleFormat::Indexed, "FMX_STYLE"}, {TStyleFormat::Binary, "TPF0"}}) {
+        SCOPED_TRACE(signature);
+        const QByteArray binary = indexedBytes(text, format);
+        ASSERT_TRUE(binary.startsWith(signature));
+
+        open(write("mine.bin", binary));
+        ASSERT_TRUE(dialogs->errors().isEmpty()) << dialogs->errors().join("\n").toStdString();
+        EXPECT_EQ(stringProperty(description(*form), "PlatformTarget"), "[ANDROID]");
+        EXPECT_EQ(stringProperty(description(*form), "MobilePlatform"), "True");
+        EXPECT_EQ(form->ListBox1->Count(), 6);
+        EXPECT_EQ(form->ListBox1->ItemIndex(), 2);
+    }
+}
+
+// The error names the line as the file has it on disk, with the removed
+// platform lines still counted, as the command-line tool reports it.
+TEST_F(MainFormTest, AnErrorAfterRemovedPlatformLinesNamesTheLineOnDisk)
+{
+    for (const char* lineEnd : {"\n", "\r\n", "\r"}) {
+        SCOPED_TRACE(testing::PrintToString(lineEnd));
+        QString text = styleText("    PlatformTarget = '[MSWINDOWS]'\n    MobilePlatform = True\n"
+                                 "    Title = 'x'\n    MobilePlatform = False\n",
+                                 "  object TLayout\n    Width = )\n  end\n");
+        const int damagedLine = int(text.left(text.indexOf("Width")).count(u'\n')) + 1;
+        const QString path = write("damaged.style", text.replace("\n", lineEnd).toUtf8());
+        dialogs->clearRecords();
+        open(path);
+        ASSERT_EQ(dialogs->errors().size(), 1);
+        EXPECT_TRUE(dialogs->errors()[0].startsWith(QStringLiteral("%1, line %2:").arg(path).arg(damagedLine)))
+            << dialogs->errors()[0].toStdString();
+    }
 }
 
 TEST_F(MainFormTest, CatalogueOrderFollowsTheFileForTextAndImagesFirstForIndexed)

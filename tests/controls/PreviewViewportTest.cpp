@@ -281,4 +281,50 @@ TEST_F(ScrollBoxFixture, CheckerboardStaysStillWhileTheImageScrolls)
     }
 }
 
+// Recolouring may store a channel above its alpha (808C3232). The preview
+// blends it as a graphics card does, saturating: never wrapped around into
+// another colour, and over black exactly the stored channels.
+TEST_F(ScrollBoxFixture, PixelsWithAChannelAboveAlphaSaturateAtEveryZoom)
+{
+    struct Case {
+        float zoom;
+        QPoint overGrey, overWhite;  // device pixels over the checkerboard's squares
+    };
+    auto* image = layout->Create<TImage>("ViewImage");
+    image->Bitmap().Assign(Filled(40, 40, 0x808C3232));
+    image->SetBounds(0, 0, 40, 40);
+    form.Show();
+    for (const Case& c : {Case{1, {3, 3}, {11, 3}}, Case{4, {3, 3}, {12, 3}}, Case{0.5f, {1, 1}, {9, 1}}}) {
+        SCOPED_TRACE(c.zoom);
+        image->SetScale(QPointF(c.zoom, c.zoom));
+        LayOut(40 * c.zoom, 40 * c.zoom);
+        const QImage shown = box->Widget()->grab().toImage();
+        // White: 8C + 7F and 32 + 7F; grey CE: 8C + 67 and 32 + 67.
+        const QRgb white = shown.pixel(c.overWhite);
+        EXPECT_EQ(qRed(white), 255) << std::hex << white;
+        EXPECT_NEAR(qGreen(white), 0xB1, 1) << std::hex << white;
+        EXPECT_NEAR(qBlue(white), 0xB1, 1) << std::hex << white;
+        const QRgb grey = shown.pixel(c.overGrey);
+        EXPECT_NEAR(qRed(grey), 0xF3, 1) << std::hex << grey;
+        EXPECT_NEAR(qGreen(grey), 0x99, 1) << std::hex << grey;
+    }
+    EXPECT_EQ(image->Bitmap().image().pixel(5, 5), 0x808C3232u) << "the stored value is never corrected";
+}
+
+TEST(ImagePainting, OverBlackShowsTheStoredChannels)
+{
+    TForm form;
+    form.SetClientSize(20, 20);
+    form.Widget()->setAutoFillBackground(true);
+    QPalette palette = form.Widget()->palette();
+    palette.setColor(QPalette::Window, Qt::black);
+    form.Widget()->setPalette(palette);
+    auto* image = form.Create<TImage>("ViewImage");
+    image->SetWrapMode(TImageWrapMode::Original);
+    image->Bitmap().Assign(Filled(20, 20, 0x808C3232));
+    image->SetBounds(0, 0, 20, 20);
+    form.Show();
+    EXPECT_EQ(form.Widget()->grab().toImage().pixel(10, 10), 0xFF8C3232u);
+}
+
 }  // namespace

@@ -154,4 +154,63 @@ TEST(AdjustBitmap, IgnoresAbsentAndEmptyBitmaps)
     EXPECT_TRUE(empty.IsEmpty());
 }
 
+// The preview is written straight from the selected bitmap, in one pass.
+TEST(AdjustBitmap, IntoATargetEqualsAdjustColorPerPixelAndLeavesTheSourceAlone)
+{
+    fmx::TBitmap source(37, 5);  // rows longer than one AVX2 step, with a tail
+    {
+        fmx::TBitmapMapping mapping(source, fmx::TMapAccess::Write);
+        for (int y = 0; y < 5; ++y)
+            for (int x = 0; x < 37; ++x)
+                mapping.Data().SetPixel(x, y, x % 5 == 0 ? 0 : 0x50505050u + quint32(x * 0x01030507 + y * 0x00110000));
+        mapping.Data().SetPixel(1, 1, 0x80505050u);
+    }
+    const std::vector<quint32> before = [&] {
+        std::vector<quint32> pixels;
+        for (int y = 0; y < 5; ++y)
+            for (int x = 0; x < 37; ++x)
+                pixels.push_back(source.image().pixel(x, y));
+        return pixels;
+    }();
+    fmx::TBitmap target(3, 3);
+
+    AdjustBitmap(source, target, 60, 0, 0);
+
+    ASSERT_EQ(target.Width(), 37);
+    ASSERT_EQ(target.Height(), 5);
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 37; ++x) {
+            const quint32 old = before[size_t(y * 37 + x)];
+            EXPECT_EQ(source.image().pixel(x, y), old) << x << ',' << y;
+            EXPECT_EQ(reinterpret_cast<const quint32*>(target.image().constScanLine(y))[x],
+                      old == 0 ? 0 : AdjustColor(old, 60, 0, 0))
+                << x << ',' << y;
+        }
+    EXPECT_EQ(target.image().pixel(1, 1), 0x808C3232u) << "stored as computed, red above alpha";
+}
+
+// Pixels of the target's own are written over; pixels it shares (with the
+// source, or with a style item it was applied to) never are.
+TEST(AdjustBitmap, IntoATargetReusesOnlyUnsharedPixels)
+{
+    fmx::TBitmap source(8, 8);
+    fmx::TBitmap target(8, 8);
+    const uchar* own = target.image().constBits();
+    AdjustBitmap(source, target, 10, 0, 0);
+    EXPECT_EQ(target.image().constBits(), own);
+
+    fmx::TBitmap holder;
+    holder.Assign(target);
+    AdjustBitmap(source, target, 20, 0, 0);
+    EXPECT_NE(target.image().constBits(), own);
+    EXPECT_EQ(holder.image().constBits(), own);
+
+    target.Assign(source);
+    AdjustBitmap(source, target, 30, 0, 0);
+    EXPECT_NE(target.image().constBits(), source.image().constBits());
+
+    AdjustBitmap(fmx::TBitmap(), target, 30, 0, 0);
+    EXPECT_TRUE(target.IsEmpty());
+}
+
 }  // namespace

@@ -76,6 +76,12 @@ TEST(ReplaceColor, SwapsExactStoredValuesOnly)
         TBitmap bitmap = makeBitmap(3, 2, c.before);
         ReplaceBitmapColor(&bitmap, c.find, c.replace);
         EXPECT_EQ(pixelsOf(bitmap), c.after);
+        // The preview's way: read one bitmap, write another, in one pass.
+        TBitmap source = makeBitmap(3, 2, c.before);
+        TBitmap preview;
+        ReplaceBitmapColor(source, preview, c.find, c.replace);
+        EXPECT_EQ(pixelsOf(preview), c.after);
+        EXPECT_EQ(pixelsOf(source), c.before);
     }
 }
 

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "framework/graphics/Bitmap.h"
+
+#include <QtGlobal>
+
+// Gives target source's size and runs pass(sourceRow, targetRow, width) over
+// every row, so a recolouring reads the one bitmap and writes the other in a
+// single pass, with no copy first. An empty source empties target; target's
+// pixels are reused when nothing else shares them.
+template <typename RowPass>
+void PassRowsInto(const fmx::TBitmap& source, fmx::TBitmap& target, RowPass&& pass)
+{
+    target.SetSizeForOverwrite(source.Width(), source.Height());
+    fmx::TBitmapMapping mapping(target, fmx::TMapAccess::Write);
+    if (!mapping)
+        return;
+    fmx::TBitmapData& data = mapping.Data();
+    const QImage& pixels = source.image();
+    for (int y = 0; y < data.Height; ++y)
+        pass(reinterpret_cast<const quint32*>(pixels.constScanLine(y)), data.Scanline(y), qsizetype(data.Width));
+}
