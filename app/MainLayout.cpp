@@ -19,7 +19,8 @@ using namespace fmx;
 namespace {
 
 const QString kWebAddress = QStringLiteral("https://example.org/tintlathe");
-const float kZoomBarWidth = 151;
+// Narrower than this the zoom slider is hard to aim.
+const float kMinimumZoomBarWidth = 100;
 
 // Whether the layout leaves a control's width to the control itself.
 bool OwnsWidth(const TControl& control)
@@ -137,7 +138,7 @@ void TMainForm::SetMinimumToContent()
     const float toolBar = RowWidth(*ToolBar1);
     // Every other column keeps its width, the preview column takes the rest.
     // (The zoom bar stretches with the column, so its own width is no guide.)
-    const float columns = Width() - ImageScrollLayout->Width() + RowWidth(*ImageToolPanel) + kZoomBarWidth;
+    const float columns = Width() - ImageScrollLayout->Width() + RowWidth(*ImageToolPanel) + kMinimumZoomBarWidth;
     const float height = ToolBar1->Height() + StackHeight(*PalettePanel) + Layout1->Height();
     const QSize minimum(qCeil(std::max(toolBar, columns)), qCeil(height));
     Widget()->setMinimumSize(minimum);
@@ -216,7 +217,7 @@ void TMainForm::CreatePreviewColumn()
     }
     ScaleTrackBar = ImageToolPanel->Create<TTrackBar>("ScaleTrackBar");
     ScaleTrackBar->SetAlign(TAlignLayout::VertCenter);
-    ScaleTrackBar->SetSize(kZoomBarWidth, 19);
+    ScaleTrackBar->SetSize(151, 19);
     ScaleTrackBar->SetMax(10);
     ScaleTrackBar->SetMin(0.1f);
     ScaleTrackBar->SetValue(1);
