@@ -8,7 +8,10 @@
 TCommandLine ParseCommandLine(const QStringList& arguments)
 {
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Recolours the bitmaps of FireMonkey styles."));
+    parser.setApplicationDescription(
+        QStringLiteral("Recolours the bitmaps of FireMonkey styles.\n\n"
+                       "tintlathe --snapshot STYLE OUT.png [--scale S] draws the window in STYLE\n"
+                       "(Style Test on, no display needed) to a PNG, at device pixel ratio S."));
     parser.addHelpOption();
     parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("A style (.style or .fsf) to open at start."),
                                  QStringLiteral("[FILE]"));

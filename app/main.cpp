@@ -14,12 +14,12 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tintlathe"));
-    const TCommandLine commandLine = ParseCommandLine(QApplication::arguments());
     // Regional settings are read once, before the window exists.
     fmx::FormatSettings();
     fmx::InstallStyleBookLook();
     if (snapshot)
         return RunSnapshot(QApplication::arguments().mid(1));
+    const TCommandLine commandLine = ParseCommandLine(QApplication::arguments());
     TMainForm form;
     MainForm = &form;
     form.Show();
