@@ -10,6 +10,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -18,7 +19,10 @@ namespace fmx {
 // Deepest nesting of objects, lists and collections the reader accepts.
 inline constexpr int kMaxTextNesting = 100;
 
-std::unique_ptr<StyleObject> readTextStyle(QByteArrayView data, const QString& sourceName);
+// Input the reader accepts but does not keep (stray "end" lines after the
+// root) is described in warnings when given.
+std::unique_ptr<StyleObject> readTextStyle(QByteArrayView data, const QString& sourceName,
+                                           QStringList* warnings = nullptr);
 
 // CR LF line ends, two spaces per level, a UTF-8 byte-order mark exactly when
 // the tree holds a character outside ASCII. Transient properties are skipped.

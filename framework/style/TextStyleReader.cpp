@@ -54,18 +54,37 @@ public:
     {
     }
 
-    std::unique_ptr<StyleObject> document()
+    std::unique_ptr<StyleObject> document(QStringList* warnings)
     {
         checkEncoding();
         skipSpace();
         auto root = object(0);
         skipSpace();
+        skipStrayEnds(warnings);
         if (p_ != end_)
             expected(QStringLiteral("end of file after the last \"end\""));
         return root;
     }
 
+    // Hand edits and other tools leave "end" lines after the root; the
+    // framework's reader stops after the root, so they are skipped and reported.
+    void skipStrayEnds(QStringList* warnings)
+    {
+        int count = 0;
+        int firstLine = 0;
+        for (QByteArrayView word = peekWord(); sameWord(word, "end"); word = peekWord()) {
+            p_ += word.size();
+            if (count++ == 0)
+                firstLine = line_;
+            skipSpace();
+        }
+        if (count > 0 && warnings)
+            warnings->append(QStringLiteral("%1, line %2: skipped %3 \"end\" line(s) after the root object")
+                                 .arg(source_).arg(firstLine).arg(count));
+    }
+
 private:
+
     [[noreturn]] void fail(const QString& what) const
     {
         throw EReadError(QStringLiteral("%1, line %2: %3 (%4)").arg(source_, QString::number(line_), what, whereInLine()));
@@ -342,8 +361,18 @@ private:
         if (c == '<')
             return collection(depth + 1);
         if (isIdentStart(c))
-            return Ident{ident(QStringLiteral("a value"))};
+            return Ident{dottedIdent()};
         expected(QStringLiteral("a value"));
+    }
+
+    // An identifier value may name a component of a form: FormMain.ImageList24.
+    QString dottedIdent()
+    {
+        const uchar* start = p_;
+        do
+            p_ += peekWord().size();
+        while (at('.') && p_ + 1 < end_ && isIdentStart(p_[1]) && ++p_);
+        return text(QByteArrayView(reinterpret_cast<const char*>(start), p_ - start));
     }
 
     void checkNumberEnd()
@@ -652,9 +681,9 @@ private:
 
 }  // namespace
 
-std::unique_ptr<StyleObject> readTextStyle(QByteArrayView data, const QString& sourceName)
+std::unique_ptr<StyleObject> readTextStyle(QByteArrayView data, const QString& sourceName, QStringList* warnings)
 {
-    return TextReader(data, sourceName).document();
+    return TextReader(data, sourceName).document(warnings);
 }
 
 }  // namespace fmx

@@ -1,5 +1,7 @@
 #include "TextStyle.h"
 
+#include "framework/core/Exception.h"
+
 #include <QStringList>
 
 #include <algorithm>
@@ -52,6 +54,28 @@ bool hasNonAscii(const StyleObject& o)
     if (hasNonAscii(o.className) || hasNonAscii(o.objectName) || hasNonAscii(o.properties))
         return true;
     return std::any_of(o.children().begin(), o.children().end(), [](const auto& c) { return hasNonAscii(*c); });
+}
+
+// As the reader takes them: characters outside ASCII are UTF-8 bytes from 0x80 up.
+bool isIdentifierStart(QChar c)
+{
+    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'_' || c.unicode() >= 0x80;
+}
+
+// Letters, digits and "_", not starting with a digit, in parts joined by dots.
+bool isTextIdentifier(const QString& name)
+{
+    bool partStart = true;
+    for (QChar c : name) {
+        if (c == u'.' && !partStart) {
+            partStart = true;
+        } else if (partStart ? isIdentifierStart(c) : isIdentifierStart(c) || (c >= u'0' && c <= u'9')) {
+            partStart = false;
+        } else {
+            return false;
+        }
+    }
+    return !partStart;
 }
 
 class TextWriter {
@@ -111,7 +135,7 @@ private:
         else if (const auto* s = v.as<QString>())
             string(*s, indent);
         else if (const auto* id = v.as<Ident>())
-            out.append(id->name.toUtf8());
+            identifier(id->name);
         else if (const auto* set = v.as<SetValue>())
             out.append('[' + set->members.join(QLatin1String(", ")).toUtf8() + ']');
         else if (const auto* list = v.as<ListValue>())
@@ -122,6 +146,15 @@ private:
             collection(*coll, indent);
         else
             out.append("()");  // a sub-object outside a property has no text form
+    }
+
+    // An identifier from a binary stream may hold what the text has no form
+    // for; writing it would give a file that cannot be read back.
+    void identifier(const QString& name)
+    {
+        if (!isTextIdentifier(name))
+            throw Exception(QStringLiteral("The identifier \"%1\" cannot be written as text.").arg(name));
+        out.append(name.toUtf8());
     }
 
     void string(const QString& s, int indent)

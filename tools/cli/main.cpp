@@ -110,6 +110,8 @@ std::unique_ptr<fmx::TStyleBook> load(const QString& fileName)
         throw CliError{QStringLiteral("%1: the file is empty, no style to read").arg(fileName)};
     auto book = std::make_unique<fmx::TStyleBook>();
     book->LoadFromFile(fileName);
+    for (const QString& warning : book->ReadWarnings())
+        print(stderr, QStringLiteral("tintlathe-cli: warning: %1\n").arg(warning));
     return book;
 }
 
