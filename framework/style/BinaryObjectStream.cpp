@@ -62,16 +62,16 @@ public:
             Property* slot = find(*list, path, segment);
             if (dot < 0) {
                 if (slot)
-                    slot->value = std::move(value);
+                    replaceReadValue(slot->value, std::move(value));
                 else
                     append(*list, path, {segment, std::move(value)});
                 return;
             }
             if (!slot)
                 slot = append(*list, path, {segment, SubObject{}});
-            else if (!slot->value.is<SubObject>())
+            else if (!nestedProperties(slot->value))
                 slot->value = SubObject{};
-            list = &slot->value.as<SubObject>()->properties;
+            list = nestedProperties(slot->value);
             start = dot + 1;
         }
     }
@@ -526,7 +526,7 @@ void BinaryWriter::writeValueAt(const Value& value, int depth)
     }
 }
 
-void BinaryWriter::writeProperties(const std::vector<Property>& properties, const QString& prefix)
+void BinaryWriter::writeProperties(std::span<const Property> properties, const QString& prefix)
 {
     for (const Property& p : properties) {
         if (p.transient)
@@ -538,8 +538,13 @@ void BinaryWriter::writeProperties(const std::vector<Property>& properties, cons
         }
         if (name.isEmpty())
             throw Exception(QStringLiteral("A property without a name cannot be written to a binary style stream."));
+        const auto* collection = p.value.as<CollectionValue>();
+        const std::span<const Property> own = collection ? collection->properties : std::span<const Property>();
+        const size_t ownBefore = collection ? collection->propertiesBeforeItems : 0;
+        writeProperties(own.first(ownBefore), name);
         writeShortString(name, "property name");
         writeValue(p.value);
+        writeProperties(own.subspan(ownBefore), name);
     }
 }
 

@@ -12,6 +12,7 @@
 #include <QString>
 
 #include <memory>
+#include <span>
 
 namespace fmx {
 
@@ -86,7 +87,7 @@ private:
     void writeShortString(const QString& text, const char* what);
     void writeLength(qsizetype length);
     // Flattened dotted names, without the end byte.
-    void writeProperties(const std::vector<Property>& properties, const QString& prefix);
+    void writeProperties(std::span<const Property> properties, const QString& prefix);
     void writeValueAt(const Value& value, int depth);
 
     QByteArray bytes_;

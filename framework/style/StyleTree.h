@@ -60,7 +60,14 @@ struct CollectionItem {
 };
 
 struct CollectionValue {
+    CollectionValue() = default;
+    CollectionValue(std::vector<CollectionItem> items) : items(std::move(items)) {}
+
     std::vector<CollectionItem> items;
+    // The collection's own properties, dotted in files beside the items
+    // (MultiResBitmap.Width = 450), and how many of them stand before the items.
+    std::vector<Property> properties;
+    size_t propertiesBeforeItems = 0;
     bool operator==(const CollectionValue&) const;
 };
 
@@ -99,6 +106,14 @@ struct Property {
 };
 
 inline Value::Value() : data(qint64{0}) {}
+
+// The properties a dotted name continues into: a sub-object's, or a
+// collection's own; nullptr for other values.
+std::vector<Property>* nestedProperties(Value& value);
+// Replaces a property's value as a reader does when a name comes again: a
+// collection arriving where nested properties were read keeps them, before
+// its items. True when the nested properties were kept.
+bool replaceReadValue(Value& slot, Value value);
 
 // Looks a property up by a dotted path inside a property list.
 const Value* findProperty(const std::vector<Property>& properties, const QString& path);

@@ -323,9 +323,9 @@ private:
                 pos = *at;
                 Property& existing = (*list)[size_t(pos)];
                 if (last) {
-                    existing.value = std::move(v);
-                    names->subObjects.erase(pos);
-                } else if (!existing.value.is<SubObject>()) {
+                    if (!replaceReadValue(existing.value, std::move(v)))
+                        names->subObjects.erase(pos);
+                } else if (!nestedProperties(existing.value)) {
                     existing.value = SubObject{};
                     names->subObjects.erase(pos);
                 }
@@ -336,7 +336,7 @@ private:
             if (!sub)
                 sub = std::make_unique<NameIndex>();
             names = sub.get();
-            list = &(*list)[size_t(pos)].value.as<SubObject>()->properties;
+            list = nestedProperties((*list)[size_t(pos)].value);
         }
     }
 

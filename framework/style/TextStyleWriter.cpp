@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <span>
 
 namespace fmx {
 
@@ -35,7 +36,8 @@ bool hasNonAscii(const Value& v)
     if (const auto* list = v.as<ListValue>())
         return std::any_of(list->items.begin(), list->items.end(), [](const Value& i) { return hasNonAscii(i); });
     if (const auto* coll = v.as<CollectionValue>())
-        return std::any_of(coll->items.begin(), coll->items.end(),
+        return hasNonAscii(coll->properties)
+            || std::any_of(coll->items.begin(), coll->items.end(),
                            [](const CollectionItem& i) { return hasNonAscii(i.properties); });
     if (const auto* sub = v.as<SubObject>())
         return hasNonAscii(sub->properties);
@@ -109,7 +111,7 @@ public:
 private:
     void indent(int n) { out.append(QByteArray(n, ' ')); }
 
-    void properties(const std::vector<Property>& properties, const QString& prefix, int indent)
+    void properties(std::span<const Property> properties, const QString& prefix, int indent)
     {
         for (const Property& p : properties) {
             if (p.transient)
@@ -118,11 +120,18 @@ private:
                 this->properties(sub->properties, prefix + p.name + u'.', indent);
                 continue;
             }
+            const auto* collection = p.value.as<CollectionValue>();
+            const std::span<const Property> own = collection ? collection->properties : std::span<const Property>();
+            const size_t ownBefore = collection ? collection->propertiesBeforeItems : 0;
+            if (!own.empty())
+                this->properties(own.first(ownBefore), prefix + p.name + u'.', indent);
             this->indent(indent);
             out.append((prefix + p.name).toUtf8());
             out.append(" = ");
             value(p.value, indent);
             out.append("\r\n");
+            if (!own.empty())
+                this->properties(own.subspan(ownBefore), prefix + p.name + u'.', indent);
         }
     }
 

@@ -68,3 +68,35 @@ TEST(StyleFileQuirks, StrayEndLinesAfterTheRootAreSkippedAndReported)
     EXPECT_THROW(readText(crlf("object TFoo\nend\nend\nobject TBar\nend\n")), EReadError);
     EXPECT_THROW(readText(crlf("object TFoo\nend\nend x\n")), EReadError);
 }
+
+TEST(StyleFileQuirks, ACollectionsOwnPropertiesStayInTheirOrder)
+{
+    struct Case {
+        const char* name;
+        QByteArray text;
+    } cases[] = {
+        {"before the items", crlf("object TImage\n"
+                                  "  MultiResBitmap.Width = 450\n"
+                                  "  MultiResBitmap.Height = 450\n"
+                                  "  MultiResBitmap.LoadSize = 2\n"
+                                  "  MultiResBitmap = <\n"
+                                  "    item\n"
+                                  "      Width = 450\n"
+                                  "    end>\n"
+                                  "  Align = Client\n"
+                                  "end\n")},
+        {"around the items", crlf("object TImage\n"
+                                  "  MultiResBitmap.Width = 450\n"
+                                  "  MultiResBitmap = <>\n"
+                                  "  MultiResBitmap.Sizes.Kind = Fixed\n"
+                                  "end\n")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto tree = readText(c.text);
+        ASSERT_NE(tree->property(QStringLiteral("MultiResBitmap"))->as<CollectionValue>(), nullptr);
+        EXPECT_EQ(*tree->property(QStringLiteral("MultiResBitmap.Width"))->as<qint64>(), 450);
+        EXPECT_EQ(writeTextStyle(*tree).toStdString(), c.text.toStdString());
+        EXPECT_EQ(throughBinary(c.text).toStdString(), c.text.toStdString());
+    }
+}
