@@ -30,7 +30,8 @@ std::unique_ptr<StyleObject> readTextStyle(QByteArrayView data, const QString& s
 QByteArray writeTextStyle(const StyleObject& root);
 
 // A float as the text encoding writes it: 16 significant digits, fixed with
-// 18 decimals, scientific from 1e15 up and below 1e-18, then the type suffix.
+// 18 decimals, scientific from 1e15 up and below 1e-18, then the type suffix;
+// more digits where those would not read back as the same value.
 QByteArray formatTextFloat(const FloatValue& value);
 
 }  // namespace fmx

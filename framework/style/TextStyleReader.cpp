@@ -464,9 +464,11 @@ private:
         if (!parseLongDouble(reinterpret_cast<const char*>(start), reinterpret_cast<const char*>(numberEnd), v))
             failAt(start, QStringLiteral("number out of range"));
         const long double narrowed = narrowTo(type, v);
-        if (!std::isfinite(narrowed) || (type == FloatType::Currency && std::fabs(narrowed) >= 922337203685477.5807L))
+        // Currency is a 64-bit count of ten-thousandths.
+        const long double scaled = std::roundl(narrowed * 10000.0L);
+        if (!std::isfinite(narrowed) || (type == FloatType::Currency && !(scaled >= -0x1p63L && scaled < 0x1p63L)))
             failAt(start, QStringLiteral("number out of range for its type"));
-        return FloatValue{canonicalFloat(type, v), type};
+        return FloatValue{narrowed, type};
     }
 
     QString string()
