@@ -205,13 +205,13 @@ QString BinaryReader::readShortString(const char* what)
 
 void BinaryReader::enter(int depth) const
 {
-    if (depth > kMaxBinaryNesting)
-        fail(pos_, QStringLiteral("nesting deeper than %1 levels").arg(kMaxBinaryNesting));
+    if (depth > kMaxStyleNesting)
+        fail(pos_, QStringLiteral("nesting deeper than %1 levels").arg(kMaxStyleNesting));
 }
 
 Value BinaryReader::readValue() { return readValueAt(0); }
 
-std::unique_ptr<StyleObject> BinaryReader::readObject() { return readObjectAt(0); }
+std::unique_ptr<StyleObject> BinaryReader::readObject(int depth) { return readObjectAt(depth); }
 
 qint64 BinaryReader::readIntegerValue(const QString& what)
 {
@@ -235,13 +235,13 @@ QString BinaryReader::readStringValue(const QString& what)
 Value BinaryReader::readValueAt(int depth)
 {
     using T = BinaryValueType;
-    enter(depth);
     const qsizetype at = pos_;
     const quint8 type = readByte();
     switch (T(type)) {
     case T::Null:
         fail(at, QStringLiteral("end-of-list byte where a value was expected"));
     case T::List: {
+        enter(depth + 1);
         ListValue list;
         while (peekByte() != 0)
             list.items.push_back(readValueAt(depth + 1));
@@ -315,9 +315,9 @@ Value BinaryReader::readValueAt(int depth)
 
 CollectionValue BinaryReader::readCollection(int depth)
 {
+    enter(depth + 1);
     CollectionValue collection;
     while (peekByte() != 0) {
-        enter(depth + 1);
         CollectionItem item;
         if (isIntegerType(peekByte()))
             item.index = *readValueAt(depth + 1).as<qint64>();
@@ -336,7 +336,10 @@ void BinaryReader::readProperties(std::vector<Property>& into, int depth)
     PropertyNester nester(into);
     while (peekByte() != 0) {
         const QString name = readShortString("property name");
-        nester.add(name, readValueAt(depth + 1));
+        // Each segment of a dotted name is a level of sub-objects.
+        const int valueDepth = depth + int(name.count(u'.'));
+        enter(valueDepth);
+        nester.add(name, readValueAt(valueDepth));
     }
     ++pos_;
 }
@@ -370,11 +373,11 @@ std::unique_ptr<StyleObject> BinaryReader::readObjectAt(int depth)
 }
 
 std::unique_ptr<StyleObject> readBinaryObjectStream(QByteArrayView data, const QString& source,
-                                                    qint64 baseOffset, bool exactFit)
+                                                    qint64 baseOffset, bool exactFit, int depth)
 {
     BinaryReader reader(data, source, baseOffset);
     reader.expectSignature(kBinaryStreamSignature, QStringLiteral("object stream"));
-    auto object = reader.readObject();
+    auto object = reader.readObject(depth);
     if (exactFit && reader.remaining() != 0)
         reader.fail(reader.pos(), QStringLiteral("object ends %1 bytes before the end of its stream").arg(reader.remaining()));
     return object;

@@ -18,9 +18,6 @@ namespace fmx {
 
 inline constexpr QByteArrayView kBinaryStreamSignature{"TPF0"};
 
-// Deepest nesting of objects and values a reader accepts.
-inline constexpr int kMaxBinaryNesting = 200;
-
 // Type bytes of the value encoding.
 enum class BinaryValueType : quint8 {
     Null = 0, List = 1, Int8 = 2, Int16 = 3, Int32 = 4, Extended = 5, String = 6,
@@ -46,7 +43,8 @@ public:
     quint8 readByte();
 
     Value readValue();
-    std::unique_ptr<StyleObject> readObject();
+    // depth: how deep the object sits in the tree being read (kMaxStyleNesting).
+    std::unique_ptr<StyleObject> readObject(int depth = 0);
     // A value that must be an integer or a string, for index tables.
     qint64 readIntegerValue(const QString& what);
     QString readStringValue(const QString& what);
@@ -99,9 +97,9 @@ QByteArray writeBinaryObjectStream(const StyleObject& object);
 
 // Reads "TPF0" and one object. With exactFit the object must end exactly at
 // the end of data (an embedded stream of a declared size); otherwise bytes
-// after the object are ignored.
+// after the object are ignored. depth is the object's depth in the tree.
 std::unique_ptr<StyleObject> readBinaryObjectStream(QByteArrayView data, const QString& source,
-                                                    qint64 baseOffset = 0, bool exactFit = false);
+                                                    qint64 baseOffset = 0, bool exactFit = false, int depth = 0);
 
 // One-byte strings of the encoding are Windows-1252.
 QString fromWindows1252(QByteArrayView bytes);

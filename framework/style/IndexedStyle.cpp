@@ -89,7 +89,8 @@ std::unique_ptr<StyleObject> readIndexedStyle(QByteArrayView data, const QString
         if (entry.size > data.size() - offset)
             reader.fail(entry.sizeAt, QStringLiteral("object \"%1\" of %2 bytes at byte %3 runs past the end of the file (%4 bytes)")
                                           .arg(entry.name).arg(entry.size).arg(offset).arg(data.size()));
-        objects.push_back(readBinaryObjectStream(data.sliced(offset, qsizetype(entry.size)), source, offset, true));
+        // Each stored object is a child of the root.
+        objects.push_back(readBinaryObjectStream(data.sliced(offset, qsizetype(entry.size)), source, offset, true, 1));
         offset += qsizetype(entry.size);
     }
 

@@ -19,6 +19,12 @@ struct Value;
 struct Property;
 class StyleObject;
 
+// Deepest nesting every reader accepts, counted alike by all of them: a child
+// object, a list, a collection and each segment of a dotted name after the
+// first is one level. One limit, so whatever one encoding reads converts to
+// any other.
+inline constexpr int kMaxStyleNesting = 200;
+
 // The stored type of a float, so that every encoding writes it back as read.
 enum class FloatType { Extended, Single, Double, Currency, Date };
 

@@ -16,9 +16,6 @@
 
 namespace fmx {
 
-// Deepest nesting of objects, lists and collections the reader accepts.
-inline constexpr int kMaxTextNesting = 100;
-
 // Input the reader accepts but does not keep (stray "end" lines after the
 // root) is described in warnings when given.
 std::unique_ptr<StyleObject> readTextStyle(QByteArrayView data, const QString& sourceName,

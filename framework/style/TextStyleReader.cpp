@@ -153,8 +153,8 @@ private:
 
     void enter(int depth) const
     {
-        if (depth > kMaxTextNesting)
-            fail(QStringLiteral("nesting deeper than %1 levels").arg(kMaxTextNesting));
+        if (depth > kMaxStyleNesting)
+            fail(QStringLiteral("nesting deeper than %1 levels").arg(kMaxStyleNesting));
     }
 
     void skipSpace()
@@ -305,7 +305,7 @@ private:
         expectChar('=', QStringLiteral("'=' after property name \"%1\"").arg(name));
         // A collection item's property is named within the collection's.
         const QString outerProperty = std::exchange(property_, property_.isEmpty() ? name : property_ + u'.' + name);
-        Value v = value(depth);
+        Value v = value(depth + int(segments.size()) - 1);
         property_ = outerProperty;
 
         std::vector<Property>* list = &into;

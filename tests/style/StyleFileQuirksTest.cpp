@@ -3,6 +3,7 @@
 
 #include "framework/core/Exception.h"
 #include "framework/style/BinaryObjectStream.h"
+#include "framework/style/IndexedStyle.h"
 #include "framework/style/StyleReader.h"
 #include "framework/style/TextStyle.h"
 
@@ -98,5 +99,61 @@ TEST(StyleFileQuirks, ACollectionsOwnPropertiesStayInTheirOrder)
         EXPECT_EQ(*tree->property(QStringLiteral("MultiResBitmap.Width"))->as<qint64>(), 450);
         EXPECT_EQ(writeTextStyle(*tree).toStdString(), c.text.toStdString());
         EXPECT_EQ(throughBinary(c.text).toStdString(), c.text.toStdString());
+    }
+}
+
+namespace {
+
+// A tree whose deepest point sits at the given depth, reached one way.
+std::unique_ptr<StyleObject> nestedTree(const char* way, int depth)
+{
+    auto root = std::make_unique<StyleObject>(QStringLiteral("TLayout"));
+    const QByteArray kind(way);
+    if (kind == "objects" || kind == "objects and a dotted name") {
+        const int names = kind == "objects" ? 0 : 50;
+        StyleObject* at = root.get();
+        for (int i = 0; i < depth - names; ++i)
+            at = &at->addChild(std::make_unique<StyleObject>(QStringLiteral("TLayout")));
+        at->setProperty(QStringLiteral("a.").repeated(names) + u'b', qint64{1});
+        return root;
+    }
+    Value value = qint64{1};
+    for (int i = 0; i < depth; ++i) {
+        if (kind == "lists") {
+            value = ListValue{{std::move(value)}};
+        } else {
+            CollectionItem item;
+            item.set(QStringLiteral("P"), std::move(value));
+            value = CollectionValue{{std::move(item)}};
+        }
+    }
+    root->setProperty(QStringLiteral("P"), std::move(value));
+    return root;
+}
+
+}  // namespace
+
+TEST(StyleFileQuirks, EveryReaderAcceptsTheSameNesting)
+{
+    for (const char* way : {"objects", "objects and a dotted name", "lists", "collections"}) {
+        SCOPED_TRACE(way);
+        const auto deepest = nestedTree(way, kMaxStyleNesting);
+        const QByteArray binary = writeBinaryObjectStream(*deepest);
+        const QByteArray text = writeTextStyle(*readBinaryObjectStream(binary, QStringLiteral("d.bin")));
+        EXPECT_TRUE(readText(text)->sameAs(*deepest));
+        // Stored in an indexed file, the root's children sit one level down.
+        StyleObject container(QStringLiteral("TStyleContainer"));
+        container.addChild(nestedTree(way, kMaxStyleNesting - 1));
+        EXPECT_NO_THROW(writeTextStyle(*readStyle(writeIndexedStyle(container), QStringLiteral("d.fsf"))));
+
+        const auto tooDeep = nestedTree(way, kMaxStyleNesting + 1);
+        for (const QByteArray& bytes : {writeBinaryObjectStream(*tooDeep), writeTextStyle(*tooDeep)}) {
+            try {
+                readStyle(bytes, QStringLiteral("d"));
+                ADD_FAILURE() << "read " << bytes.left(4).toStdString();
+            } catch (const EReadError& e) {
+                EXPECT_TRUE(e.message().contains(QLatin1String("nesting deeper than 200 levels"))) << e.message().toStdString();
+            }
+        }
     }
 }
