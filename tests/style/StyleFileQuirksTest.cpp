@@ -157,3 +157,32 @@ TEST(StyleFileQuirks, EveryReaderAcceptsTheSameNesting)
         }
     }
 }
+
+TEST(StyleFileQuirks, ARootThatIsItselfTheStyleIsTheOneIndexedObject)
+{
+    struct Case {
+        const char* name;
+        const char* text;
+        int stored;  // objects the indexed file holds
+    } cases[] = {
+        {"a style of one shape", "object TEllipse\n  StyleName = 'ellipsestyle'\n  Fill.Color = xFF102030\nend\n", 1},
+        {"a bare object", "object TEllipse\nend\n", 1},
+        {"a container with properties", "object TStyleContainer\n  Tag = 3\nend\n", 1},
+        {"an empty container", "object TStyleContainer\nend\n", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto tree = readText(crlf(c.text));
+        EXPECT_TRUE(propertiesNotStoredInIndexed(*tree).isEmpty());
+        const auto reread = readIndexedStyle(writeIndexedStyle(*tree), QStringLiteral("r.fsf"));
+        EXPECT_EQ(reread->className, QLatin1String("TStyleContainer"));
+        ASSERT_EQ(reread->childCount(), c.stored);
+        if (c.stored == 1) {
+            EXPECT_TRUE(reread->child(0)->sameAs(*tree)) << writeTextStyle(*reread).toStdString();
+        }
+    }
+    // A root holding children is not stored; its own properties are named for a warning.
+    const auto old = readText(crlf("object _1: TLayout\n  Align = alClient\n  Size.Width = 3\n"
+                                   "  object TRectangle\n  end\nend\n"));
+    EXPECT_EQ(propertiesNotStoredInIndexed(*old).join(u','), QStringLiteral("Align,Size"));
+}

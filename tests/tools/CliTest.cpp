@@ -239,6 +239,9 @@ TEST_F(Cli, WhatIsSkippedOrDroppedIsWarnedOnStandardError)
     } cases[] = {
         {"stray end lines", "object TFoo\r\nend\r\n\r\nend\r\n", "a.style", "object TFoo\r\nend\r\n",
          QStringLiteral("in0.style, line 4: skipped 1 \"end\" line(s) after the root object")},
+        {"design-time properties of the root", "object _1: TLayout\r\n  Align = alClient\r\n  Width = 640.000000000000000000\r\n"
+                                                "  object TLayout\r\n  end\r\nend\r\n", "b.fsf", {},
+         QStringLiteral("b.fsf: the indexed encoding keeps no properties of the root object; dropped Align, Width")},
     };
     int n = 0;
     for (const Case& c : cases) {
