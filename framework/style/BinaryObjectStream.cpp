@@ -234,6 +234,14 @@ QString BinaryReader::readStringValue(const QString& what)
 
 Value BinaryReader::readValueAt(int depth)
 {
+    const quint8 type = peekByte();
+    Value value = readTypedValue(depth);
+    value.binaryType = type;
+    return value;
+}
+
+Value BinaryReader::readTypedValue(int depth)
+{
     using T = BinaryValueType;
     const qsizetype at = pos_;
     const quint8 type = readByte();
@@ -420,6 +428,58 @@ void BinaryWriter::writeShortString(const QString& text, const char* what)
     bytes_.append(*bytes);
 }
 
+void BinaryWriter::writeInteger(qint64 value, quint8 storedType)
+{
+    using T = BinaryValueType;
+    if (storedType == quint8(T::Int16) && value == qint16(value)) {
+        writeType(T::Int16);
+        appendLittle(bytes_, qint16(value));
+    } else if (storedType == quint8(T::Int32) && value == qint32(value)) {
+        writeType(T::Int32);
+        appendLittle(bytes_, qint32(value));
+    } else if (storedType == quint8(T::Int64)) {
+        writeType(T::Int64);
+        appendLittle(bytes_, value);
+    } else {
+        writeInteger(value);
+    }
+}
+
+void BinaryWriter::writeString(const QString& text, quint8 storedType)
+{
+    using T = BinaryValueType;
+    switch (T(storedType)) {
+    case T::String:
+    case T::LString:
+        if (const std::optional<QByteArray> bytes = toWindows1252(text);
+            bytes && (storedType == quint8(T::LString) || bytes->size() <= 255)) {
+            writeType(T(storedType));
+            if (storedType == quint8(T::String))
+                writeByte(quint8(bytes->size()));
+            else
+                writeLength(bytes->size());
+            bytes_.append(*bytes);
+            return;
+        }
+        break;
+    case T::WString:
+        writeType(T::WString);
+        writeLength(text.size());
+        for (QChar c : text)
+            appendLittle(bytes_, quint16(c.unicode()));
+        return;
+    case T::Utf8String: {
+        const QByteArray utf8 = text.toUtf8();
+        writeType(T::Utf8String);
+        writeLength(utf8.size());
+        bytes_.append(utf8);
+        return;
+    }
+    default: break;
+    }
+    writeString(text);
+}
+
 void BinaryWriter::writeString(const QString& text)
 {
     using T = BinaryValueType;
@@ -446,7 +506,7 @@ void BinaryWriter::writeValueAt(const Value& value, int depth)
 {
     using T = BinaryValueType;
     if (const auto* integer = value.as<qint64>()) {
-        writeInteger(*integer);
+        writeInteger(*integer, value.binaryType);
     } else if (const auto* f = value.as<FloatValue>()) {
         switch (f->type) {
         case FloatType::Extended: {
@@ -484,9 +544,12 @@ void BinaryWriter::writeValueAt(const Value& value, int depth)
         }
         }
     } else if (const auto* text = value.as<QString>()) {
-        writeString(*text);
+        writeString(*text, value.binaryType);
     } else if (const auto* ident = value.as<Ident>()) {
-        if (ident->name == QLatin1String("False")) {
+        if (value.binaryType == quint8(T::Ident)) {
+            writeType(T::Ident);
+            writeShortString(ident->name, "identifier");
+        } else if (ident->name == QLatin1String("False")) {
             writeType(T::False);
         } else if (ident->name == QLatin1String("True")) {
             writeType(T::True);

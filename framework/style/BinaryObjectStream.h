@@ -56,6 +56,7 @@ private:
     quint32 readLength(const char* what);
     QString readShortString(const char* what);
     Value readValueAt(int depth);
+    Value readTypedValue(int depth);
     std::unique_ptr<StyleObject> readObjectAt(int depth);
     void readProperties(std::vector<Property>& into, int depth);
     CollectionValue readCollection(int depth);
@@ -76,6 +77,9 @@ public:
     void writeType(BinaryValueType type) { writeByte(quint8(type)); }
     void writeInteger(qint64 value);
     void writeString(const QString& text);
+    // In the type a stream stored the value with when it still holds it.
+    void writeInteger(qint64 value, quint8 storedType);
+    void writeString(const QString& text, quint8 storedType);
     void writeValue(const Value& value);
     void writeObject(const StyleObject& object);
 

@@ -87,6 +87,10 @@ struct Value {
     using Data = std::variant<qint64, FloatValue, QString, Ident, SetValue, ListValue,
                               BinaryValue, CollectionValue, SubObject>;
     Data data;
+    // The type byte a binary stream stored the value with (0: none), so that
+    // a binary file written back keeps it (an empty wide string stays one).
+    // Not part of the value: equality ignores it.
+    quint8 binaryType = 0;
 
     // Defined below Property: clang instantiates the variant's constexpr
     // constructor at once and needs Property complete by then.
@@ -99,7 +103,7 @@ struct Value {
     template <typename T> const T* as() const { return std::get_if<T>(&data); }
     template <typename T> T* as() { return std::get_if<T>(&data); }
 
-    bool operator==(const Value&) const = default;
+    bool operator==(const Value& other) const { return data == other.data; }
 };
 
 struct Property {

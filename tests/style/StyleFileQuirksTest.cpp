@@ -4,6 +4,7 @@
 #include "framework/core/Exception.h"
 #include "framework/style/BinaryObjectStream.h"
 #include "framework/style/IndexedStyle.h"
+#include "framework/style/StyleBook.h"
 #include "framework/style/StyleReader.h"
 #include "framework/style/TextStyle.h"
 
@@ -185,4 +186,86 @@ TEST(StyleFileQuirks, ARootThatIsItselfTheStyleIsTheOneIndexedObject)
     const auto old = readText(crlf("object _1: TLayout\n  Align = alClient\n  Size.Width = 3\n"
                                    "  object TRectangle\n  end\nend\n"));
     EXPECT_EQ(propertiesNotStoredInIndexed(*old).join(u','), QStringLiteral("Align,Size"));
+}
+
+namespace {
+
+QByteArray indexedFile(const std::vector<std::pair<QByteArray, QByteArray>>& entries)
+{
+    QByteArray index = "\x01";
+    QByteArray streams;
+    for (const auto& [name, stream] : entries) {
+        index += '\x06' + QByteArray(1, char(name.size())) + name + '\x02' + QByteArray(1, char(stream.size()));
+        streams += stream;
+    }
+    return "FMX_STYLE 2.5" + index + '\0' + streams;
+}
+
+QByteArray convert(const QByteArray& bytes, TStyleFormat format)
+{
+    const auto tree = readStyle(bytes, QStringLiteral("c"));
+    switch (format) {
+    case TStyleFormat::Indexed: return writeIndexedStyle(*tree);
+    case TStyleFormat::Binary: return writeBinaryObjectStream(*tree);
+    case TStyleFormat::Text: break;
+    }
+    return writeTextStyle(*tree);
+}
+
+}  // namespace
+
+TEST(StyleFileQuirks, AnIndexedFileWrittenBackKeepsEveryValueType)
+{
+    const QByteArray image = QByteArray("TPF0\x06TImage\x00", 12) + "\x09StyleName\x06\x05" "a.png" + QByteArray(2, 0);
+    // Each value in a type other than the writer's own choice for it.
+    const QByteArray layout = QByteArray("TPF0\x07TLayout\x0Blayoutstyle", 24)
+        + QByteArray("\x01W\x12\x00\x00\x00\x00", 7)       // empty wide string
+        + QByteArray("\x01X\x12\x02\x00\x00\x00" "a\x00\xAC\x20", 11)  // wide "a€"
+        + QByteArray("\x01I\x04\x05\x00\x00\x00", 7)       // 5 in 32 bits
+        + QByteArray("\x01J\x13\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF", 11)  // -1 in 64 bits
+        + QByteArray("\x01L\x0C\x02\x00\x00\x00" "ab", 9)  // short text as a long string
+        + QByteArray("\x01U\x14\x02\x00\x00\x00" "ab", 9)  // ASCII as UTF-8
+        + QByteArray("\x01S\x06\x01\xE9", 5)               // Windows-1252 e acute
+        + QByteArray("\x01T\x07\x04" "True", 8)            // True as an identifier
+        + QByteArray(2, 0);
+    const QByteArray file = indexedFile({{"a.png", image}, {"layoutstyle", layout}});
+    EXPECT_EQ(convert(file, TStyleFormat::Indexed).toHex().toStdString(), file.toHex().toStdString());
+    // Changed values that no longer fit their stored type take the writer's choice.
+    auto tree = readStyle(file, QStringLiteral("c"));
+    StyleObject& changed = *tree->child(1);
+    changed.property(QStringLiteral("I"))->data = qint64{1} << 40;
+    changed.property(QStringLiteral("S"))->data = QStringLiteral("\u4E00");
+    const auto reread = readStyle(writeIndexedStyle(*tree), QStringLiteral("c"));
+    EXPECT_EQ(reread->child(1)->property(QStringLiteral("I"))->binaryType, quint8(BinaryValueType::Int64));
+    EXPECT_EQ(reread->child(1)->property(QStringLiteral("S"))->binaryType, quint8(BinaryValueType::Utf8String));
+    EXPECT_TRUE(reread->sameAs(*tree));
+}
+
+TEST(StyleFileQuirks, IndexedThroughTextGivesTheBytesOfIndexedDirectly)
+{
+    auto tree = readText(crlf("object TStyleContainer\n"
+                              "  object TImage\n"
+                              "    StyleName = 'a.png'\n"
+                              "    Images = FormMain.ImageList24\n"
+                              "    MultiResBitmap.Width = 450\n"
+                              "    MultiResBitmap.LoadSize = 2\n"
+                              "    MultiResBitmap = <\n"
+                              "      item\n"
+                              "        Scale = 1.500000000000000000\n"
+                              "      end>\n"
+                              "  end\n"
+                              "  object TFloatAnimation\n"
+                              "    StyleName = 'fade'\n"
+                              "    Duration = 0.1\n"
+                              "    Offset = 0.5s\n"
+                              "  end\n"
+                              "end\n"));
+    // A Single widened to Extended, as binary files carry animation times.
+    tree->child(1)->setProperty(QStringLiteral("Duration"), FloatValue{0.001f});
+    const QByteArray indexed = writeIndexedStyle(*tree);
+    EXPECT_EQ(convert(convert(indexed, TStyleFormat::Text), TStyleFormat::Indexed).toHex().toStdString(),
+              convert(indexed, TStyleFormat::Indexed).toHex().toStdString());
+    // Text to indexed and back keeps every style object.
+    const auto back = readStyle(convert(writeTextStyle(*tree), TStyleFormat::Indexed), QStringLiteral("c"));
+    EXPECT_TRUE(back->sameAs(*tree)) << writeTextStyle(*back).toStdString();
 }
