@@ -141,6 +141,10 @@ void TCustomMultiResBitmap::storeInto(StyleObject& owner) const
     if (items_.empty() && !(value && value->is<CollectionValue>()))
         return;
     CollectionValue collection;
+    if (const auto* stored = value ? value->as<CollectionValue>() : nullptr) {
+        collection.properties = stored->properties;
+        collection.propertiesBeforeItems = stored->propertiesBeforeItems;
+    }
     for (const auto& item : items_)
         collection.items.push_back(item->storedItem());
     owner.setProperty(multiResBitmapName, std::move(collection));

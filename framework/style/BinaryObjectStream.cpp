@@ -62,16 +62,16 @@ public:
             Property* slot = find(*list, path, segment);
             if (dot < 0) {
                 if (slot)
-                    slot->value = std::move(value);
+                    replaceReadValue(slot->value, std::move(value));
                 else
                     append(*list, path, {segment, std::move(value)});
                 return;
             }
             if (!slot)
                 slot = append(*list, path, {segment, SubObject{}});
-            else if (!slot->value.is<SubObject>())
+            else if (!nestedProperties(slot->value))
                 slot->value = SubObject{};
-            list = &slot->value.as<SubObject>()->properties;
+            list = nestedProperties(slot->value);
             start = dot + 1;
         }
     }
@@ -205,13 +205,13 @@ QString BinaryReader::readShortString(const char* what)
 
 void BinaryReader::enter(int depth) const
 {
-    if (depth > kMaxBinaryNesting)
-        fail(pos_, QStringLiteral("nesting deeper than %1 levels").arg(kMaxBinaryNesting));
+    if (depth > kMaxStyleNesting)
+        fail(pos_, QStringLiteral("nesting deeper than %1 levels").arg(kMaxStyleNesting));
 }
 
 Value BinaryReader::readValue() { return readValueAt(0); }
 
-std::unique_ptr<StyleObject> BinaryReader::readObject() { return readObjectAt(0); }
+std::unique_ptr<StyleObject> BinaryReader::readObject(int depth) { return readObjectAt(depth); }
 
 qint64 BinaryReader::readIntegerValue(const QString& what)
 {
@@ -234,14 +234,22 @@ QString BinaryReader::readStringValue(const QString& what)
 
 Value BinaryReader::readValueAt(int depth)
 {
+    const quint8 type = peekByte();
+    Value value = readTypedValue(depth);
+    value.binaryType = type;
+    return value;
+}
+
+Value BinaryReader::readTypedValue(int depth)
+{
     using T = BinaryValueType;
-    enter(depth);
     const qsizetype at = pos_;
     const quint8 type = readByte();
     switch (T(type)) {
     case T::Null:
         fail(at, QStringLiteral("end-of-list byte where a value was expected"));
     case T::List: {
+        enter(depth + 1);
         ListValue list;
         while (peekByte() != 0)
             list.items.push_back(readValueAt(depth + 1));
@@ -315,9 +323,9 @@ Value BinaryReader::readValueAt(int depth)
 
 CollectionValue BinaryReader::readCollection(int depth)
 {
+    enter(depth + 1);
     CollectionValue collection;
     while (peekByte() != 0) {
-        enter(depth + 1);
         CollectionItem item;
         if (isIntegerType(peekByte()))
             item.index = *readValueAt(depth + 1).as<qint64>();
@@ -336,7 +344,10 @@ void BinaryReader::readProperties(std::vector<Property>& into, int depth)
     PropertyNester nester(into);
     while (peekByte() != 0) {
         const QString name = readShortString("property name");
-        nester.add(name, readValueAt(depth + 1));
+        // Each segment of a dotted name is a level of sub-objects.
+        const int valueDepth = depth + int(name.count(u'.'));
+        enter(valueDepth);
+        nester.add(name, readValueAt(valueDepth));
     }
     ++pos_;
 }
@@ -370,11 +381,11 @@ std::unique_ptr<StyleObject> BinaryReader::readObjectAt(int depth)
 }
 
 std::unique_ptr<StyleObject> readBinaryObjectStream(QByteArrayView data, const QString& source,
-                                                    qint64 baseOffset, bool exactFit)
+                                                    qint64 baseOffset, bool exactFit, int depth)
 {
     BinaryReader reader(data, source, baseOffset);
     reader.expectSignature(kBinaryStreamSignature, QStringLiteral("object stream"));
-    auto object = reader.readObject();
+    auto object = reader.readObject(depth);
     if (exactFit && reader.remaining() != 0)
         reader.fail(reader.pos(), QStringLiteral("object ends %1 bytes before the end of its stream").arg(reader.remaining()));
     return object;
@@ -417,6 +428,58 @@ void BinaryWriter::writeShortString(const QString& text, const char* what)
     bytes_.append(*bytes);
 }
 
+void BinaryWriter::writeInteger(qint64 value, quint8 storedType)
+{
+    using T = BinaryValueType;
+    if (storedType == quint8(T::Int16) && value == qint16(value)) {
+        writeType(T::Int16);
+        appendLittle(bytes_, qint16(value));
+    } else if (storedType == quint8(T::Int32) && value == qint32(value)) {
+        writeType(T::Int32);
+        appendLittle(bytes_, qint32(value));
+    } else if (storedType == quint8(T::Int64)) {
+        writeType(T::Int64);
+        appendLittle(bytes_, value);
+    } else {
+        writeInteger(value);
+    }
+}
+
+void BinaryWriter::writeString(const QString& text, quint8 storedType)
+{
+    using T = BinaryValueType;
+    switch (T(storedType)) {
+    case T::String:
+    case T::LString:
+        if (const std::optional<QByteArray> bytes = toWindows1252(text);
+            bytes && (storedType == quint8(T::LString) || bytes->size() <= 255)) {
+            writeType(T(storedType));
+            if (storedType == quint8(T::String))
+                writeByte(quint8(bytes->size()));
+            else
+                writeLength(bytes->size());
+            bytes_.append(*bytes);
+            return;
+        }
+        break;
+    case T::WString:
+        writeType(T::WString);
+        writeLength(text.size());
+        for (QChar c : text)
+            appendLittle(bytes_, quint16(c.unicode()));
+        return;
+    case T::Utf8String: {
+        const QByteArray utf8 = text.toUtf8();
+        writeType(T::Utf8String);
+        writeLength(utf8.size());
+        bytes_.append(utf8);
+        return;
+    }
+    default: break;
+    }
+    writeString(text);
+}
+
 void BinaryWriter::writeString(const QString& text)
 {
     using T = BinaryValueType;
@@ -443,7 +506,7 @@ void BinaryWriter::writeValueAt(const Value& value, int depth)
 {
     using T = BinaryValueType;
     if (const auto* integer = value.as<qint64>()) {
-        writeInteger(*integer);
+        writeInteger(*integer, value.binaryType);
     } else if (const auto* f = value.as<FloatValue>()) {
         switch (f->type) {
         case FloatType::Extended: {
@@ -481,9 +544,12 @@ void BinaryWriter::writeValueAt(const Value& value, int depth)
         }
         }
     } else if (const auto* text = value.as<QString>()) {
-        writeString(*text);
+        writeString(*text, value.binaryType);
     } else if (const auto* ident = value.as<Ident>()) {
-        if (ident->name == QLatin1String("False")) {
+        if (value.binaryType == quint8(T::Ident)) {
+            writeType(T::Ident);
+            writeShortString(ident->name, "identifier");
+        } else if (ident->name == QLatin1String("False")) {
             writeType(T::False);
         } else if (ident->name == QLatin1String("True")) {
             writeType(T::True);
@@ -526,7 +592,7 @@ void BinaryWriter::writeValueAt(const Value& value, int depth)
     }
 }
 
-void BinaryWriter::writeProperties(const std::vector<Property>& properties, const QString& prefix)
+void BinaryWriter::writeProperties(std::span<const Property> properties, const QString& prefix)
 {
     for (const Property& p : properties) {
         if (p.transient)
@@ -538,8 +604,13 @@ void BinaryWriter::writeProperties(const std::vector<Property>& properties, cons
         }
         if (name.isEmpty())
             throw Exception(QStringLiteral("A property without a name cannot be written to a binary style stream."));
+        const auto* collection = p.value.as<CollectionValue>();
+        const std::span<const Property> own = collection ? collection->properties : std::span<const Property>();
+        const size_t ownBefore = collection ? collection->propertiesBeforeItems : 0;
+        writeProperties(own.first(ownBefore), name);
         writeShortString(name, "property name");
         writeValue(p.value);
+        writeProperties(own.subspan(ownBefore), name);
     }
 }
 

@@ -12,13 +12,11 @@
 #include <QString>
 
 #include <memory>
+#include <span>
 
 namespace fmx {
 
 inline constexpr QByteArrayView kBinaryStreamSignature{"TPF0"};
-
-// Deepest nesting of objects and values a reader accepts.
-inline constexpr int kMaxBinaryNesting = 200;
 
 // Type bytes of the value encoding.
 enum class BinaryValueType : quint8 {
@@ -45,7 +43,8 @@ public:
     quint8 readByte();
 
     Value readValue();
-    std::unique_ptr<StyleObject> readObject();
+    // depth: how deep the object sits in the tree being read (kMaxStyleNesting).
+    std::unique_ptr<StyleObject> readObject(int depth = 0);
     // A value that must be an integer or a string, for index tables.
     qint64 readIntegerValue(const QString& what);
     QString readStringValue(const QString& what);
@@ -57,6 +56,7 @@ private:
     quint32 readLength(const char* what);
     QString readShortString(const char* what);
     Value readValueAt(int depth);
+    Value readTypedValue(int depth);
     std::unique_ptr<StyleObject> readObjectAt(int depth);
     void readProperties(std::vector<Property>& into, int depth);
     CollectionValue readCollection(int depth);
@@ -77,6 +77,9 @@ public:
     void writeType(BinaryValueType type) { writeByte(quint8(type)); }
     void writeInteger(qint64 value);
     void writeString(const QString& text);
+    // In the type a stream stored the value with when it still holds it.
+    void writeInteger(qint64 value, quint8 storedType);
+    void writeString(const QString& text, quint8 storedType);
     void writeValue(const Value& value);
     void writeObject(const StyleObject& object);
 
@@ -86,7 +89,7 @@ private:
     void writeShortString(const QString& text, const char* what);
     void writeLength(qsizetype length);
     // Flattened dotted names, without the end byte.
-    void writeProperties(const std::vector<Property>& properties, const QString& prefix);
+    void writeProperties(std::span<const Property> properties, const QString& prefix);
     void writeValueAt(const Value& value, int depth);
 
     QByteArray bytes_;
@@ -98,9 +101,9 @@ QByteArray writeBinaryObjectStream(const StyleObject& object);
 
 // Reads "TPF0" and one object. With exactFit the object must end exactly at
 // the end of data (an embedded stream of a declared size); otherwise bytes
-// after the object are ignored.
+// after the object are ignored. depth is the object's depth in the tree.
 std::unique_ptr<StyleObject> readBinaryObjectStream(QByteArrayView data, const QString& source,
-                                                    qint64 baseOffset = 0, bool exactFit = false);
+                                                    qint64 baseOffset = 0, bool exactFit = false, int depth = 0);
 
 // One-byte strings of the encoding are Windows-1252.
 QString fromWindows1252(QByteArrayView bytes);

@@ -26,6 +26,19 @@ bool hasImageExtension(const QString& styleName)
     return false;
 }
 
+const QString containerClass = QStringLiteral("TStyleContainer");
+
+// The objects an indexed file stores for root.
+std::vector<const StyleObject*> storedObjects(const StyleObject& root)
+{
+    std::vector<const StyleObject*> objects;
+    for (const auto& child : root.children())
+        objects.push_back(child.get());
+    if (objects.empty() && (root.className != containerClass || !root.properties.empty()))
+        objects.push_back(&root);
+    return objects;
+}
+
 struct IndexEntry {
     QString name;
     qint64 size = 0;
@@ -40,16 +53,17 @@ void SetIndexedImageExtensions(QStringList extensions) { imageExtensions() = std
 
 QByteArray writeIndexedStyle(const StyleObject& root)
 {
+    const std::vector<const StyleObject*> objects = storedObjects(root);
     std::vector<QByteArray> streams;
-    streams.reserve(size_t(root.childCount()));
-    for (const auto& child : root.children())
-        streams.push_back(writeBinaryObjectStream(*child));
+    streams.reserve(objects.size());
+    for (const StyleObject* object : objects)
+        streams.push_back(writeBinaryObjectStream(*object));
 
     BinaryWriter index;
     index.writeType(BinaryValueType::List);
-    for (int i = 0; i < root.childCount(); ++i) {
-        index.writeString(root.child(i)->styleName());
-        index.writeInteger(streams[size_t(i)].size());
+    for (size_t i = 0; i < objects.size(); ++i) {
+        index.writeString(objects[i]->styleName());
+        index.writeInteger(streams[i].size());
     }
     index.writeByte(0);
 
@@ -58,6 +72,16 @@ QByteArray writeIndexedStyle(const StyleObject& root)
     for (const QByteArray& stream : streams)
         out += stream;
     return out;
+}
+
+QStringList propertiesNotStoredInIndexed(const StyleObject& root)
+{
+    QStringList names;
+    if (root.childCount() > 0)
+        for (const Property& p : root.properties)
+            if (!p.transient)
+                names << p.name;
+    return names;
 }
 
 std::unique_ptr<StyleObject> readIndexedStyle(QByteArrayView data, const QString& source)
@@ -89,11 +113,12 @@ std::unique_ptr<StyleObject> readIndexedStyle(QByteArrayView data, const QString
         if (entry.size > data.size() - offset)
             reader.fail(entry.sizeAt, QStringLiteral("object \"%1\" of %2 bytes at byte %3 runs past the end of the file (%4 bytes)")
                                           .arg(entry.name).arg(entry.size).arg(offset).arg(data.size()));
-        objects.push_back(readBinaryObjectStream(data.sliced(offset, qsizetype(entry.size)), source, offset, true));
+        // Each stored object is a child of the root.
+        objects.push_back(readBinaryObjectStream(data.sliced(offset, qsizetype(entry.size)), source, offset, true, 1));
         offset += qsizetype(entry.size);
     }
 
-    auto root = std::make_unique<StyleObject>(QStringLiteral("TStyleContainer"));
+    auto root = std::make_unique<StyleObject>(containerClass);
     for (size_t i = 0; i < entries.size(); ++i)
         if (hasImageExtension(entries[i].name))
             root->addChild(std::move(objects[i]));

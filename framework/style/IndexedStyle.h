@@ -34,9 +34,13 @@ QStringList IndexedImageExtensions();
 void SetIndexedImageExtensions(QStringList extensions);
 
 // "FMX_STYLE 2.5", the index, then each direct child of root as an object
-// stream, in child order; root itself is not stored. Attachments must
-// already be stored into properties.
+// stream, in child order; root itself is not stored. A root without children
+// that is more than an empty container is itself the style: it becomes the
+// one stored object. Attachments must already be stored into properties.
 QByteArray writeIndexedStyle(const StyleObject& root);
+// The names of root's own properties that writeIndexedStyle leaves out (a
+// root that holds children keeps none of its own), for telling the user.
+QStringList propertiesNotStoredInIndexed(const StyleObject& root);
 
 // Reads "FMX_STYLE 2.5": a TStyleContainer root holding first the objects
 // whose index names end in an image extension, then the others, each group

@@ -46,7 +46,8 @@ void TStyleBook::LoadFromBytes(QByteArray data, const QString& sourceName)
     if (data.isEmpty())
         return;
     discardStyle();
-    root_ = readStyle(data, sourceName);
+    readWarnings_.clear();
+    root_ = readStyle(data, sourceName, &readWarnings_);
 }
 
 void TStyleBook::setStyle(std::unique_ptr<StyleObject> root)

@@ -6,6 +6,7 @@
 #include "StyleTree.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -31,6 +32,8 @@ public:
 
     // The root of the current tree; nullptr after a failed load.
     StyleObject* Style() const { return root_.get(); }
+    // What the last load skipped without keeping it, one line each.
+    const QStringList& ReadWarnings() const { return readWarnings_; }
     // Hands the book a tree (a built-in style, a tree made in code).
     void setStyle(std::unique_ptr<StyleObject> root);
 
@@ -42,6 +45,7 @@ private:
     void discardStyle();
 
     std::unique_ptr<StyleObject> root_;
+    QStringList readWarnings_;
 };
 
 enum class TStyleFormat { Indexed, Binary, Text };

@@ -9,7 +9,7 @@
 
 namespace fmx {
 
-std::unique_ptr<StyleObject> readStyle(QByteArrayView data, const QString& sourceName)
+std::unique_ptr<StyleObject> readStyle(QByteArrayView data, const QString& sourceName, QStringList* warnings)
 {
     if (data.startsWith(kIndexedStyleSignature))
         return readIndexedStyle(data, sourceName);
@@ -20,7 +20,7 @@ std::unique_ptr<StyleObject> readStyle(QByteArrayView data, const QString& sourc
     if (IsFmxStyleSignature(data))
         throw EReadError(QStringLiteral("%1: byte 0: unknown binary style version \"%2\"")
                              .arg(sourceName, QString::fromLatin1(data.first(std::min<qsizetype>(data.size(), 13)))));
-    return readTextStyle(data, sourceName);
+    return readTextStyle(data, sourceName, warnings);
 }
 
 }  // namespace fmx

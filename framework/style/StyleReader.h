@@ -4,13 +4,16 @@
 
 #include <QByteArrayView>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
 namespace fmx {
 
 // Reads a style in whichever encoding its first bytes announce; throws
-// EReadError naming sourceName when the bytes are no style.
-std::unique_ptr<StyleObject> readStyle(QByteArrayView data, const QString& sourceName);
+// EReadError naming sourceName when the bytes are no style. What a reader
+// skipped without keeping it is described in warnings when given.
+std::unique_ptr<StyleObject> readStyle(QByteArrayView data, const QString& sourceName,
+                                       QStringList* warnings = nullptr);
 
 }  // namespace fmx

@@ -10,7 +10,11 @@ bool CollectionItem::operator==(const CollectionItem& other) const
 {
     return index == other.index && properties == other.properties;
 }
-bool CollectionValue::operator==(const CollectionValue& other) const { return items == other.items; }
+bool CollectionValue::operator==(const CollectionValue& other) const
+{
+    return items == other.items && properties == other.properties
+        && propertiesBeforeItems == other.propertiesBeforeItems;
+}
 bool SubObject::operator==(const SubObject& other) const { return properties == other.properties; }
 
 namespace {
@@ -24,6 +28,30 @@ Property* findDirect(std::vector<Property>& properties, QStringView name)
 
 }  // namespace
 
+std::vector<Property>* nestedProperties(Value& value)
+{
+    if (auto* sub = value.as<SubObject>())
+        return &sub->properties;
+    if (auto* collection = value.as<CollectionValue>())
+        return &collection->properties;
+    return nullptr;
+}
+
+bool replaceReadValue(Value& slot, Value value)
+{
+    auto* collection = value.as<CollectionValue>();
+    std::vector<Property>* nested = nestedProperties(slot);
+    if (!collection || !nested || nested->empty()) {
+        slot = std::move(value);
+        return false;
+    }
+    const auto* previous = slot.as<CollectionValue>();
+    collection->propertiesBeforeItems = previous ? previous->propertiesBeforeItems : nested->size();
+    collection->properties = std::move(*nested);
+    slot = std::move(value);
+    return true;
+}
+
 Value* findProperty(std::vector<Property>& properties, const QString& path)
 {
     const qsizetype dot = path.indexOf(u'.');
@@ -32,8 +60,8 @@ Value* findProperty(std::vector<Property>& properties, const QString& path)
         return nullptr;
     if (dot < 0)
         return &head->value;
-    auto* sub = head->value.as<SubObject>();
-    return sub ? findProperty(sub->properties, path.mid(dot + 1)) : nullptr;
+    auto* nested = nestedProperties(head->value);
+    return nested ? findProperty(*nested, path.mid(dot + 1)) : nullptr;
 }
 
 const Value* findProperty(const std::vector<Property>& properties, const QString& path)
@@ -56,10 +84,10 @@ void setProperty(std::vector<Property>& properties, const QString& path, Value v
     if (!head) {
         properties.push_back({headName, SubObject{}});
         head = &properties.back();
-    } else if (!head->value.is<SubObject>()) {
+    } else if (!nestedProperties(head->value)) {
         head->value = SubObject{};
     }
-    setProperty(head->value.as<SubObject>()->properties, path.mid(dot + 1), std::move(value));
+    setProperty(*nestedProperties(head->value), path.mid(dot + 1), std::move(value));
 }
 
 bool removeProperty(std::vector<Property>& properties, const QString& path)
@@ -67,8 +95,8 @@ bool removeProperty(std::vector<Property>& properties, const QString& path)
     const qsizetype dot = path.indexOf(u'.');
     if (dot >= 0) {
         Property* head = findDirect(properties, QStringView(path).left(dot));
-        auto* sub = head ? head->value.as<SubObject>() : nullptr;
-        return sub && removeProperty(sub->properties, path.mid(dot + 1));
+        auto* nested = head ? nestedProperties(head->value) : nullptr;
+        return nested && removeProperty(*nested, path.mid(dot + 1));
     }
     Property* p = findDirect(properties, path);
     if (!p)

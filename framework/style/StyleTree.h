@@ -19,6 +19,12 @@ struct Value;
 struct Property;
 class StyleObject;
 
+// Deepest nesting every reader accepts, counted alike by all of them: a child
+// object, a list, a collection and each segment of a dotted name after the
+// first is one level. One limit, so whatever one encoding reads converts to
+// any other.
+inline constexpr int kMaxStyleNesting = 200;
+
 // The stored type of a float, so that every encoding writes it back as read.
 enum class FloatType { Extended, Single, Double, Currency, Date };
 
@@ -60,7 +66,14 @@ struct CollectionItem {
 };
 
 struct CollectionValue {
+    CollectionValue() = default;
+    CollectionValue(std::vector<CollectionItem> items) : items(std::move(items)) {}
+
     std::vector<CollectionItem> items;
+    // The collection's own properties, dotted in files beside the items
+    // (MultiResBitmap.Width = 450), and how many of them stand before the items.
+    std::vector<Property> properties;
+    size_t propertiesBeforeItems = 0;
     bool operator==(const CollectionValue&) const;
 };
 
@@ -74,6 +87,10 @@ struct Value {
     using Data = std::variant<qint64, FloatValue, QString, Ident, SetValue, ListValue,
                               BinaryValue, CollectionValue, SubObject>;
     Data data;
+    // The type byte a binary stream stored the value with (0: none), so that
+    // a binary file written back keeps it (an empty wide string stays one).
+    // Not part of the value: equality ignores it.
+    quint8 binaryType = 0;
 
     // Defined below Property: clang instantiates the variant's constexpr
     // constructor at once and needs Property complete by then.
@@ -86,7 +103,7 @@ struct Value {
     template <typename T> const T* as() const { return std::get_if<T>(&data); }
     template <typename T> T* as() { return std::get_if<T>(&data); }
 
-    bool operator==(const Value&) const = default;
+    bool operator==(const Value& other) const { return data == other.data; }
 };
 
 struct Property {
@@ -99,6 +116,14 @@ struct Property {
 };
 
 inline Value::Value() : data(qint64{0}) {}
+
+// The properties a dotted name continues into: a sub-object's, or a
+// collection's own; nullptr for other values.
+std::vector<Property>* nestedProperties(Value& value);
+// Replaces a property's value as a reader does when a name comes again: a
+// collection arriving where nested properties were read keeps them, before
+// its items. True when the nested properties were kept.
+bool replaceReadValue(Value& slot, Value value);
 
 // Looks a property up by a dotted path inside a property list.
 const Value* findProperty(const std::vector<Property>& properties, const QString& path);

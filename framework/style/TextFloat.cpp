@@ -5,12 +5,15 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <locale.h>
+#include <string>
 
 namespace fmx {
 
 namespace {
 
-QByteArray formatDigits(long double v)
+// The framework's form: 16 significant digits, fixed with 18 decimals.
+QByteArray formatFrameworkDigits(long double v)
 {
     if (std::isnan(v))
         return QByteArrayLiteral("NAN");
@@ -62,6 +65,46 @@ QByteArray formatDigits(long double v)
     return text;
 }
 
+bool readsBackAs(const QByteArray& text, FloatType type, long double v)
+{
+    long double back = 0;
+    if (!parseLongDouble(text.constData(), text.constData() + text.size(), back))
+        return false;
+    back = narrowTo(type, back);
+    return back == v && std::signbit(back) == std::signbit(v);
+}
+
+// The fewest digits that read back exactly, in the notation the framework's
+// form chose, fixed with at least 18 decimals.
+QByteArray formatShortestDigits(long double v, bool scientific)
+{
+    char buffer[128];  // fixed is only chosen from 1e-18 to 1e15
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, v,
+                                   scientific ? std::chars_format::scientific : std::chars_format::fixed).ptr;
+    QByteArray text(buffer, int(end - buffer));
+    if (scientific)
+        return text.replace('e', 'E');
+    qsizetype point = text.indexOf('.');
+    if (point < 0) {
+        point = text.size();
+        text.append('.');
+    }
+    const qsizetype decimals = text.size() - point - 1;
+    if (decimals < 18)
+        text.append(QByteArray(18 - decimals, '0'));
+    return text;
+}
+
+// The framework's form wherever it reads back to the same value; more digits
+// where it does not (a Single widened to Extended needs them).
+QByteArray formatDigits(long double v, FloatType type)
+{
+    QByteArray text = formatFrameworkDigits(v);
+    if (!std::isfinite(v) || readsBackAs(text, type, v))
+        return text;
+    return formatShortestDigits(v, text.contains('E'));
+}
+
 }  // namespace
 
 long double narrowTo(FloatType type, long double v)
@@ -79,28 +122,23 @@ long double narrowTo(FloatType type, long double v)
 bool parseLongDouble(const char* begin, const char* end, long double& out)
 {
     const auto result = std::from_chars(begin, end, out, std::chars_format::general);
-    return result.ec == std::errc() && result.ptr == end;
-}
-
-long double canonicalFloat(FloatType type, long double v)
-{
-    v = narrowTo(type, v);
-    for (int round = 0; round < 4; ++round) {
-        const QByteArray text = formatDigits(v);
-        long double back = 0;
-        if (!parseLongDouble(text.constData(), text.constData() + text.size(), back))
-            break;
-        back = narrowTo(type, back);
-        if (back == v)
-            break;
-        v = back;
-    }
-    return v;
+    if (result.ptr != end)
+        return false;
+    if (result.ec == std::errc())
+        return true;
+    // from_chars refuses denormals as out of range; strtold gives them, in the C locale.
+    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t(0));
+    const std::string text(begin, end);
+    const long double value = strtold_l(text.c_str(), nullptr, cLocale);
+    if (!std::isfinite(value))
+        return false;
+    out = value;
+    return true;
 }
 
 QByteArray formatTextFloat(const FloatValue& value)
 {
-    QByteArray text = formatDigits(value.value);
+    QByteArray text = formatDigits(value.value, value.type);
     switch (value.type) {
     case FloatType::Single: text.append('s'); break;
     case FloatType::Currency: text.append('c'); break;

@@ -1,7 +1,8 @@
 #pragma once
 
-// Floats of the text encoding: what a float read from text settles on, so
-// that read, write and read again gives the same tree.
+// Floats of the text encoding. The writer gives every float enough digits to
+// read back as the same value of its type, so no float changes on its way
+// through text.
 
 #include "StyleTree.h"
 
@@ -12,9 +13,5 @@ long double narrowTo(FloatType type, long double v);
 
 // The whole of [begin, end) as a float; false when it is no number or out of range.
 bool parseLongDouble(const char* begin, const char* end, long double& out);
-
-// What a written and reread float settles on, so that a file read once and
-// written reads into the same tree.
-long double canonicalFloat(FloatType type, long double v);
 
 }  // namespace fmx

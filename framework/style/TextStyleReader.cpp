@@ -54,18 +54,37 @@ public:
     {
     }
 
-    std::unique_ptr<StyleObject> document()
+    std::unique_ptr<StyleObject> document(QStringList* warnings)
     {
         checkEncoding();
         skipSpace();
         auto root = object(0);
         skipSpace();
+        skipStrayEnds(warnings);
         if (p_ != end_)
             expected(QStringLiteral("end of file after the last \"end\""));
         return root;
     }
 
+    // Hand edits and other tools leave "end" lines after the root; the
+    // framework's reader stops after the root, so they are skipped and reported.
+    void skipStrayEnds(QStringList* warnings)
+    {
+        int count = 0;
+        int firstLine = 0;
+        for (QByteArrayView word = peekWord(); sameWord(word, "end"); word = peekWord()) {
+            p_ += word.size();
+            if (count++ == 0)
+                firstLine = line_;
+            skipSpace();
+        }
+        if (count > 0 && warnings)
+            warnings->append(QStringLiteral("%1, line %2: skipped %3 \"end\" line(s) after the root object")
+                                 .arg(source_).arg(firstLine).arg(count));
+    }
+
 private:
+
     [[noreturn]] void fail(const QString& what) const
     {
         throw EReadError(QStringLiteral("%1, line %2: %3 (%4)").arg(source_, QString::number(line_), what, whereInLine()));
@@ -134,8 +153,8 @@ private:
 
     void enter(int depth) const
     {
-        if (depth > kMaxTextNesting)
-            fail(QStringLiteral("nesting deeper than %1 levels").arg(kMaxTextNesting));
+        if (depth > kMaxStyleNesting)
+            fail(QStringLiteral("nesting deeper than %1 levels").arg(kMaxStyleNesting));
     }
 
     void skipSpace()
@@ -286,7 +305,7 @@ private:
         expectChar('=', QStringLiteral("'=' after property name \"%1\"").arg(name));
         // A collection item's property is named within the collection's.
         const QString outerProperty = std::exchange(property_, property_.isEmpty() ? name : property_ + u'.' + name);
-        Value v = value(depth);
+        Value v = value(depth + int(segments.size()) - 1);
         property_ = outerProperty;
 
         std::vector<Property>* list = &into;
@@ -304,9 +323,9 @@ private:
                 pos = *at;
                 Property& existing = (*list)[size_t(pos)];
                 if (last) {
-                    existing.value = std::move(v);
-                    names->subObjects.erase(pos);
-                } else if (!existing.value.is<SubObject>()) {
+                    if (!replaceReadValue(existing.value, std::move(v)))
+                        names->subObjects.erase(pos);
+                } else if (!nestedProperties(existing.value)) {
                     existing.value = SubObject{};
                     names->subObjects.erase(pos);
                 }
@@ -317,7 +336,7 @@ private:
             if (!sub)
                 sub = std::make_unique<NameIndex>();
             names = sub.get();
-            list = &(*list)[size_t(pos)].value.as<SubObject>()->properties;
+            list = nestedProperties((*list)[size_t(pos)].value);
         }
     }
 
@@ -342,8 +361,18 @@ private:
         if (c == '<')
             return collection(depth + 1);
         if (isIdentStart(c))
-            return Ident{ident(QStringLiteral("a value"))};
+            return Ident{dottedIdent()};
         expected(QStringLiteral("a value"));
+    }
+
+    // An identifier value may name a component of a form: FormMain.ImageList24.
+    QString dottedIdent()
+    {
+        const uchar* start = p_;
+        do
+            p_ += peekWord().size();
+        while (at('.') && p_ + 1 < end_ && isIdentStart(p_[1]) && ++p_);
+        return text(QByteArrayView(reinterpret_cast<const char*>(start), p_ - start));
     }
 
     void checkNumberEnd()
@@ -435,9 +464,11 @@ private:
         if (!parseLongDouble(reinterpret_cast<const char*>(start), reinterpret_cast<const char*>(numberEnd), v))
             failAt(start, QStringLiteral("number out of range"));
         const long double narrowed = narrowTo(type, v);
-        if (!std::isfinite(narrowed) || (type == FloatType::Currency && std::fabs(narrowed) >= 922337203685477.5807L))
+        // Currency is a 64-bit count of ten-thousandths.
+        const long double scaled = std::roundl(narrowed * 10000.0L);
+        if (!std::isfinite(narrowed) || (type == FloatType::Currency && !(scaled >= -0x1p63L && scaled < 0x1p63L)))
             failAt(start, QStringLiteral("number out of range for its type"));
-        return FloatValue{canonicalFloat(type, v), type};
+        return FloatValue{narrowed, type};
     }
 
     QString string()
@@ -652,9 +683,9 @@ private:
 
 }  // namespace
 
-std::unique_ptr<StyleObject> readTextStyle(QByteArrayView data, const QString& sourceName)
+std::unique_ptr<StyleObject> readTextStyle(QByteArrayView data, const QString& sourceName, QStringList* warnings)
 {
-    return TextReader(data, sourceName).document();
+    return TextReader(data, sourceName).document(warnings);
 }
 
 }  // namespace fmx

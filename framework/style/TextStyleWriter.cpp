@@ -1,10 +1,13 @@
 #include "TextStyle.h"
 
+#include "framework/core/Exception.h"
+
 #include <QStringList>
 
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <span>
 
 #ifdef Q_OS_LINUX
 #include <sys/mman.h>
@@ -47,7 +50,8 @@ bool hasNonAscii(const Value& v)
     if (const auto* list = v.as<ListValue>())
         return std::any_of(list->items.begin(), list->items.end(), [](const Value& i) { return hasNonAscii(i); });
     if (const auto* coll = v.as<CollectionValue>())
-        return std::any_of(coll->items.begin(), coll->items.end(),
+        return hasNonAscii(coll->properties)
+            || std::any_of(coll->items.begin(), coll->items.end(),
                            [](const CollectionItem& i) { return hasNonAscii(i.properties); });
     if (const auto* sub = v.as<SubObject>())
         return hasNonAscii(sub->properties);
@@ -66,6 +70,28 @@ bool hasNonAscii(const StyleObject& o)
     if (hasNonAscii(o.className) || hasNonAscii(o.objectName) || hasNonAscii(o.properties))
         return true;
     return std::any_of(o.children().begin(), o.children().end(), [](const auto& c) { return hasNonAscii(*c); });
+}
+
+// As the reader takes them: characters outside ASCII are UTF-8 bytes from 0x80 up.
+bool isIdentifierStart(QChar c)
+{
+    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'_' || c.unicode() >= 0x80;
+}
+
+// Letters, digits and "_", not starting with a digit, in parts joined by dots.
+bool isTextIdentifier(const QString& name)
+{
+    bool partStart = true;
+    for (QChar c : name) {
+        if (c == u'.' && !partStart) {
+            partStart = true;
+        } else if (partStart ? isIdentifierStart(c) : isIdentifierStart(c) || (c >= u'0' && c <= u'9')) {
+            partStart = false;
+        } else {
+            return false;
+        }
+    }
+    return !partStart;
 }
 
 // Counts what the writer emits, so that the whole output is allocated once.
@@ -159,7 +185,7 @@ private:
             out.append(char(c.unicode()));
     }
 
-    void properties(const std::vector<Property>& properties, const QString& prefix, int indent)
+    void properties(std::span<const Property> properties, const QString& prefix, int indent)
     {
         for (const Property& p : properties) {
             if (p.transient)
@@ -168,12 +194,19 @@ private:
                 this->properties(sub->properties, prefix + p.name + u'.', indent);
                 continue;
             }
+            const auto* collection = p.value.as<CollectionValue>();
+            const std::span<const Property> own = collection ? collection->properties : std::span<const Property>();
+            const size_t ownBefore = collection ? collection->propertiesBeforeItems : 0;
+            if (!own.empty())
+                this->properties(own.first(ownBefore), prefix + p.name + u'.', indent);
             this->indent(indent);
             text(prefix);
             text(p.name);
             out.append(" = ");
             value(p.value, indent);
             out.append("\r\n");
+            if (!own.empty())
+                this->properties(own.subspan(ownBefore), prefix + p.name + u'.', indent);
         }
     }
 
@@ -186,7 +219,7 @@ private:
         else if (const auto* s = v.as<QString>())
             string(*s, indent);
         else if (const auto* id = v.as<Ident>())
-            text(id->name);
+            identifier(id->name);
         else if (const auto* set = v.as<SetValue>())
             out.append('[' + set->members.join(QLatin1String(", ")).toUtf8() + ']');
         else if (const auto* list = v.as<ListValue>())
@@ -197,6 +230,15 @@ private:
             collection(*coll, indent);
         else
             out.append("()");  // a sub-object outside a property has no text form
+    }
+
+    // An identifier from a binary stream may hold what the text has no form
+    // for; writing it would give a file that cannot be read back.
+    void identifier(const QString& name)
+    {
+        if (!isTextIdentifier(name))
+            throw Exception(QStringLiteral("The identifier \"%1\" cannot be written as text.").arg(name));
+        text(name);
     }
 
     void string(const QString& s, int indent)

@@ -199,6 +199,9 @@ TEST(MultiResBitmap, ChangedBitmapsAreEncodedAfreshKeepingOtherProperties)
     stored.set(QStringLiteral("FileName"), QStringLiteral("c:\\art\\a.png"));
     stored.set(QStringLiteral("Custom"), Ident{QStringLiteral("Kept")});
     auto image = imageWith({item(single(1)), stored});
+    // The collection's own properties, too.
+    image->setProperty(QStringLiteral("MultiResBitmap.LoadSize"), qint64{2});
+    image->property(QStringLiteral("MultiResBitmap"))->as<CollectionValue>()->propertiesBeforeItems = 1;
     const auto before = image->clone();
 
     TCustomMultiResBitmap& bitmaps = MultiResBitmapOf(*image);
@@ -221,6 +224,8 @@ TEST(MultiResBitmap, ChangedBitmapsAreEncodedAfreshKeepingOtherProperties)
     EXPECT_EQ(*written.find(QStringLiteral("Height")), Value(qint64{2}));
     EXPECT_EQ(*written.find(QStringLiteral("Custom")), Value(Ident{QStringLiteral("Kept")}));
     EXPECT_EQ(collection->items.at(0), before->property(QStringLiteral("MultiResBitmap"))->as<CollectionValue>()->items.at(0));
+    EXPECT_EQ(*image->property(QStringLiteral("MultiResBitmap.LoadSize")), Value(qint64{2}));
+    EXPECT_EQ(collection->propertiesBeforeItems, 1u);
 
     const DecodedImage reread = decodeImage(*storedPng(*image, 1), "png");
     ASSERT_FALSE(reread.image.isNull()) << reread.error.toStdString();

@@ -11,6 +11,9 @@
 
 #include <QBuffer>
 
+#include <cfloat>
+#include <cmath>
+
 using namespace fmx;
 
 namespace {
@@ -166,5 +169,49 @@ TEST(BinaryTextRoundTrip, StyleBookDecidesByTheFirstBytes)
         FAIL() << "no error";
     } catch (const EReadError& e) {
         EXPECT_EQ(e.message(), QStringLiteral("new.fsf: byte 0: unknown binary style version \"FMX_STYLE 3.0\""));
+    }
+}
+
+TEST(BinaryTextRoundTrip, FloatsKeepEveryBitThroughText)
+{
+    struct Case {
+        const char* name;
+        FloatValue value;
+        const char* written;  // nullptr: only the round trip is checked
+    } cases[] = {
+        {"ordinary extended", {1.0L}, "1.000000000000000000"},
+        {"ordinary single", {0.9f, FloatType::Single}, "0.899999976158142100s"},
+        {"ordinary small", {5e-19L}, "5.000000000000000E-19"},
+        {"widened single 0.001", {0.001f}, "0.0010000000474974513054"},
+        {"widened single 0.1", {0.1f}, nullptr},
+        {"widened single 1.1", {1.1f}, nullptr},
+        {"widened largest single", {FLT_MAX}, nullptr},
+        {"widened double 0.1", {0.1}, nullptr},
+        {"full extended third", {1.0L / 3}, nullptr},
+        {"full extended pi", {3.14159265358979323846264338327950288L}, nullptr},
+        {"just below fixed's limit", {999999999999999.9375L}, nullptr},
+        {"just above fixed's limit", {1e-18L + 1e-37L}, nullptr},
+        {"largest", {LDBL_MAX}, nullptr},
+        {"most negative", {-LDBL_MAX}, nullptr},
+        {"smallest normal", {LDBL_MIN}, nullptr},
+        {"smallest denormal", {LDBL_TRUE_MIN}, nullptr},
+        {"a denormal", {-LDBL_TRUE_MIN * 123456789}, nullptr},
+        {"negative zero", {-0.0L}, "-0.000000000000000000"},
+        {"negative zero single", {-0.0f, FloatType::Single}, "-0.000000000000000000s"},
+        {"smallest single", {FLT_TRUE_MIN, FloatType::Single}, nullptr},
+        {"largest single", {FLT_MAX, FloatType::Single}, nullptr},
+        {"currency", {-922337203685477.5807L, FloatType::Currency}, nullptr},
+        {"date", {45000.123456789, FloatType::Date}, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StyleObject object(QStringLiteral("TFloatAnimation"));
+        object.setProperty(QStringLiteral("Duration"), c.value);
+        const QByteArray binary = writeBinaryObjectStream(object);
+        const QByteArray text = writeTextStyle(*readBinaryObjectStream(binary, QStringLiteral("f.bin")));
+        if (c.written) {
+            EXPECT_EQ(text.toStdString(), ("object TFloatAnimation\r\n  Duration = " + QByteArray(c.written) + "\r\nend\r\n").toStdString());
+        }
+        EXPECT_EQ(writeBinaryObjectStream(*readText(text)).toHex().toStdString(), binary.toHex().toStdString()) << text.toStdString();
     }
 }

@@ -406,19 +406,19 @@ TEST(TextStyle, FloatsSettleAfterOneRead)
 TEST(TextStyle, NestingUpToTheLimitIsAccepted)
 {
     QByteArray text;
-    for (int i = 0; i <= kMaxTextNesting; ++i)
+    for (int i = 0; i <= kMaxStyleNesting; ++i)
         text += "object TLayout\n";
-    for (int i = 0; i <= kMaxTextNesting; ++i)
+    for (int i = 0; i <= kMaxStyleNesting; ++i)
         text += "end\n";
     EXPECT_NO_THROW(read(text));
-    EXPECT_NO_THROW(read(oneProperty(QByteArray(kMaxTextNesting, '(') + QByteArray(kMaxTextNesting, ')'))));
+    EXPECT_NO_THROW(read(oneProperty(QByteArray(kMaxStyleNesting, '(') + QByteArray(kMaxStyleNesting, ')'))));
 }
 
 TEST(TextStyle, DamagedInputFailsNamingSourceLineAndCause)
 {
     const QByteArray deepObjects = [] {
         QByteArray t;
-        for (int i = 0; i <= kMaxTextNesting + 1; ++i)
+        for (int i = 0; i <= kMaxStyleNesting + 1; ++i)
             t += "object TLayout\n";
         return t;
     }();
@@ -461,12 +461,12 @@ TEST(TextStyle, DamagedInputFailsNamingSourceLineAndCause)
         {"collection cut", "object TFoo\n  Items = <\n  item\n  Width = 1\n", "line 5: expected a property or \"end\", found end of file"},
         {"empty dotted segment", "object TFoo\n  Fill. = 1\nend", "line 2: expected a property name after '.'"},
         {"invalid UTF-8 after a mark", "\xEF\xBB\xBFobject TFoo\n  Text = '\xFF'\nend", "line 2: invalid UTF-8 text"},
-        {"nested objects too deep", deepObjects, "nesting deeper than 100 levels"},
-        {"dotted name too deep", oneProperty("") .replace("P = ", QByteArray("a.").repeated(kMaxTextNesting + 1) + "b = 1"),
-         "line 2: nesting deeper than 100 levels"},
-        {"nested lists too deep", oneProperty(QByteArray(kMaxTextNesting + 1, '(')), "line 2: nesting deeper than 100 levels"},
+        {"nested objects too deep", deepObjects, "nesting deeper than 200 levels"},
+        {"dotted name too deep", oneProperty("") .replace("P = ", QByteArray("a.").repeated(kMaxStyleNesting + 1) + "b = 1"),
+         "line 2: nesting deeper than 200 levels"},
+        {"nested lists too deep", oneProperty(QByteArray(kMaxStyleNesting + 1, '(')), "line 2: nesting deeper than 200 levels"},
         {"nested collections too deep",
-         oneProperty(QByteArray("<item P = ").repeated(kMaxTextNesting + 1)), "nesting deeper than 100 levels"},
+         oneProperty(QByteArray("<item P = ").repeated(kMaxStyleNesting + 1)), "nesting deeper than 200 levels"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

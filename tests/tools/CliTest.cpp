@@ -422,3 +422,34 @@ TEST_F(Cli, ImagesNamesFilesAsSaveImageDoesAndRefusesUnsafeOrUnknownNames)
     EXPECT_TRUE(badFile.err.contains(QStringLiteral("Loading bitmap failed (%1).").arg(notImage))) << badFile.err.toStdString();
     EXPECT_FALSE(QFileInfo::exists(out));
 }
+
+TEST_F(Cli, WhatIsSkippedOrDroppedIsWarnedOnStandardError)
+{
+    struct Case {
+        const char* name;
+        QByteArray in;
+        const char* out;
+        QByteArray written;  // empty: not compared
+        QString warning;
+    } cases[] = {
+        {"stray end lines", "object TFoo\r\nend\r\n\r\nend\r\n", "a.style", "object TFoo\r\nend\r\n",
+         QStringLiteral("in0.style, line 4: skipped 1 \"end\" line(s) after the root object")},
+        {"design-time properties of the root", "object _1: TLayout\r\n  Align = alClient\r\n  Width = 640.000000000000000000\r\n"
+                                                "  object TLayout\r\n  end\r\nend\r\n", "b.fsf", {},
+         QStringLiteral("b.fsf: the indexed encoding keeps no properties of the root object; dropped Align, Width")},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString in = write(QStringLiteral("in%1.style").arg(n++), c.in);
+        const Result r = runCli({QStringLiteral("convert"), in, path(QString::fromLatin1(c.out))});
+        EXPECT_EQ(r.exitCode, 0);
+        EXPECT_EQ(r.err.toStdString(), (QStringLiteral("tintlathe-cli: warning: ") + dir.path() + u'/' + c.warning + u'\n').toStdString());
+        if (!c.written.isEmpty()) {
+            EXPECT_EQ(read(QString::fromLatin1(c.out)).toStdString(), c.written.toStdString());
+        }
+    }
+    // A tidy file converts without a word.
+    const QString tidy = write(QStringLiteral("tidy.style"), kStyle);
+    EXPECT_TRUE(runCli({QStringLiteral("convert"), tidy, path(QStringLiteral("t.fsf"))}).err.isEmpty());
+}

@@ -4,6 +4,7 @@
 
 #include "framework/core/FormatSettings.h"
 #include "framework/core/Exception.h"
+#include "framework/style/IndexedStyle.h"
 #include "framework/style/StyleBook.h"
 #include "framework/style/StyleManager.h"
 #include "framework/graphics/AlphaColor.h"
@@ -133,12 +134,17 @@ std::unique_ptr<fmx::TStyleBook> load(const QString& fileName)
         throw CliError{QStringLiteral("%1: the file is empty, no style to read").arg(fileName)};
     auto book = std::make_unique<fmx::TStyleBook>();
     book->LoadFromFile(fileName);
+    for (const QString& warning : book->ReadWarnings())
+        print(stderr, QStringLiteral("tintlathe-cli: warning: %1\n").arg(warning));
     return book;
 }
 
 // Never leaves a half-written OUT: QSaveFile writes beside it and renames on commit.
 void save(fmx::StyleObject& root, const QString& fileName, TStyleFormat format)
 {
+    if (const QStringList dropped = fmx::propertiesNotStoredInIndexed(root); format == TStyleFormat::Indexed && !dropped.isEmpty())
+        print(stderr, QStringLiteral("tintlathe-cli: warning: %1: the indexed encoding keeps no properties of the root object; "
+                                     "dropped %2\n").arg(fileName, dropped.join(QLatin1String(", "))));
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly))
         throw CliError{QStringLiteral("%1: cannot create the file: %2").arg(fileName, file.errorString())};
