@@ -8,7 +8,6 @@
 
 #include <utility>
 
-
 using namespace fmx;
 
 void TMainForm::ColorAdjRBChange(TObject* Sender)

@@ -1,32 +1,20 @@
+#include "BenchApplication.h"
 #include "app/Main.h"
 #include "framework/render/StyleBookStyle.h"
 #include "framework/style/StyleBook.h"
 #include "framework/style/StyleManager.h"
 
-#include <QApplication>
 #include <QImage>
 
 #include <benchmark/benchmark.h>
 
 namespace {
 
-// Widgets need an application; the benchmark draws offscreen.
-void EnsureApplication()
-{
-    if (QApplication::instance())
-        return;
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "tintlathe_bench";
-    static char* argv[] = {name, nullptr};
-    static QApplication application(argc, argv);
-}
-
 // The style-book refresh after Apply with Style Test on, up to the whole
 // window painted, for the largest built-in style.
 void BM_RestyleWindow(benchmark::State& state)
 {
-    EnsureApplication();
+    Application();
     fmx::InstallStyleBookLook();
     TMainForm form;
     form.StyleBook1->setStyle(fmx::TStyleManager::GetStyleResource(QStringLiteral("iosstyle"))->clone());

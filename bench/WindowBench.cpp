@@ -2,6 +2,7 @@
 // with soft transparency: each case runs the real handlers and then lets
 // the event loop paint what changed, with the offscreen platform.
 
+#include "BenchApplication.h"
 #include "app/Main.h"
 #include "framework/graphics/BitmapCodec.h"
 #include "framework/platform/ScriptedDialogs.h"
@@ -27,18 +28,6 @@ namespace {
 using namespace fmx;
 
 constexpr int kSide = 2048;
-
-QApplication& Application()
-{
-    static int argc = 1;
-    static char name[] = "tintlathe_bench";
-    static char* argv[] = {name, nullptr};
-    static QApplication* application = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        return new QApplication(argc, argv);
-    }();
-    return *application;
-}
 
 // A lit sphere fading out towards the corners, with grain so that the PNG
 // is as large as a real artwork's.

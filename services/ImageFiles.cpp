@@ -13,9 +13,9 @@ QString ProposedImageFileName(const QString& styleName, float scale, const TForm
 
 TCustomBitmapItem& ImageItemForScale(StyleObject& image, float scale)
 {
-    TCustomMultiResBitmap& bitmaps = MultiResBitmapOf(image);
-    if (TCustomBitmapItem* shown = bitmaps.ItemByScale(scale, false, false))
+    if (TCustomBitmapItem* shown = CatalogueBitmapItem(image, scale))
         return *shown;
+    TCustomMultiResBitmap& bitmaps = MultiResBitmapOf(image);
     if (TCustomBitmapItem* own = bitmaps.ItemByScale(scale, true, true))
         return *own;
     return bitmaps.Add(scale);

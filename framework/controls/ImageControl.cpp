@@ -89,6 +89,7 @@ protected:
             return bounds;
         }
     }
+
     void mousePressEvent(QMouseEvent* event) override
     {
         owner_->mouseDown(buttonOf(event), shiftOf(event), event->position());
