@@ -128,10 +128,16 @@ void expectPositional(const Arguments& args, const QStringList& names, bool form
         throw UsageError{QStringLiteral("%1 needs %2").arg(args.command, names.join(u' '))};
 }
 
-std::unique_ptr<fmx::TStyleBook> load(const QString& fileName)
+// A book ignores an empty file and keeps its empty style; here that is an error.
+void refuseEmptyFile(const QString& fileName)
 {
     if (QFile file(fileName); file.exists() && file.size() == 0)
         throw CliError{QStringLiteral("%1: the file is empty, no style to read").arg(fileName)};
+}
+
+std::unique_ptr<fmx::TStyleBook> load(const QString& fileName)
+{
+    refuseEmptyFile(fileName);
     auto book = std::make_unique<fmx::TStyleBook>();
     book->LoadFromFile(fileName);
     for (const QString& warning : book->ReadWarnings())
@@ -351,8 +357,7 @@ void recolour(const QStringList& args)
 {
     const RecolourArguments parsed = parseRecolour(args);
     const QString& in = parsed.positional[0];
-    if (QFile file(in); file.exists() && file.size() == 0)
-        throw CliError{QStringLiteral("%1: the file is empty, no style to read").arg(in)};
+    refuseEmptyFile(in);
     fmx::TStyleBook book;
     LoadStyleFileInto(book, in);
     RecolourStyle(*book.Style(), parsed.recolour);
