@@ -4,18 +4,6 @@
 // for the colour replacement, picker and colour control tests.
 
 #include "WindowFixture.h"
-#include "app/Main.h"
-#include "framework/graphics/Bitmap.h"
-#include "framework/graphics/MultiResBitmap.h"
-#include "framework/platform/ScriptedDialogs.h"
-
-#include <QBuffer>
-#include <QFile>
-#include <QImage>
-#include <QPushButton>
-#include <QTemporaryDir>
-
-#include <gtest/gtest.h>
 
 #include <vector>
 
@@ -25,7 +13,7 @@ using namespace fmx;
 
 using windowtest::pixelsOf;
 
-class ColorFixture : public ::testing::Test {
+class ColorFixture : public windowtest::WindowFixture {
 protected:
     static constexpr int kWidth = 3;
     static constexpr int kHeight = 2;
@@ -33,37 +21,10 @@ protected:
     // Opens a style with one 3 x 2 image and gives its selected bitmap these pixels.
     void openWindow(QChar decimalSeparator, const std::vector<TAlphaColor>& pixels)
     {
-        TMainFormEnvironment environment;
-        environment.FormatSettings = TFormatSettings{decimalSeparator};
-        environment.ExecutablePath = dir.filePath(QStringLiteral("tintlathe"));
-        environment.FontFamilies = [](const std::function<int(const QString&)>& callback) { callback("Arial"); };
-        form = std::make_unique<TMainForm>(environment);
-
-        QImage image(kWidth, kHeight, QImage::Format_ARGB32);
-        image.fill(Qt::black);
-        QByteArray png;
-        QBuffer buffer(&png);
-        buffer.open(QIODevice::WriteOnly);
-        image.save(&buffer, "PNG");
-        const QString text = QStringLiteral(
-                                 "object TStyleContainer\n"
-                                 "  object TImage\n"
-                                 "    StyleName = 'pic.png'\n"
-                                 "    MultiResBitmap = <\n"
-                                 "      item\n"
-                                 "        PNG = {%1}\n"
-                                 "      end>\n"
-                                 "  end\n"
-                                 "end\n")
-                                 .arg(QString::fromLatin1(png.toHex().toUpper()));
-        const QString path = dir.filePath(QStringLiteral("pic.style"));
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(text.toUtf8());
-        file.close();
-
-        dialogs->answerFile(path);
-        static_cast<QPushButton*>(form->OpenStyleButton->Widget())->click();
+        makeForm(decimalSeparator);
+        using windowtest::filledPng, windowtest::imageObject, windowtest::styleText;
+        open(write(QStringLiteral("pic.style"),
+                   styleText(imageObject(QStringLiteral("pic.png"), {{QString(), filledPng(kWidth, kHeight, Qt::black)}}))));
         ASSERT_EQ(form->ListBox1->ItemIndex(), 0) << dialogs->errors().join('\n').toStdString();
 
         StyleObject* object = form->StyleBook1->Style()->findChild(QStringLiteral("pic.png"));
@@ -71,13 +32,12 @@ protected:
         TCustomBitmapItem* item = MultiResBitmapOf(*object).ItemByScale(1, false, false);
         ASSERT_NE(item, nullptr);
         selected = &item->Bitmap();
-        TBitmapData data;
-        ASSERT_TRUE(selected->Map(TMapAccess::Write, data));
+        TBitmapMapping mapping(*selected, TMapAccess::Write);
+        ASSERT_TRUE(mapping);
         for (int y = 0; y < kHeight; ++y) {
             for (int x = 0; x < kWidth; ++x)
-                data.SetPixel(x, y, pixels[size_t(y * kWidth + x)]);
+                mapping.Data().SetPixel(x, y, pixels[size_t(y * kWidth + x)]);
         }
-        selected->Unmap(data);
     }
 
     std::vector<TAlphaColor> preview() const { return pixelsOf(form->ViewImage->Bitmap()); }
@@ -90,10 +50,6 @@ protected:
         form->ViewImage->OnMouseDown(form->ViewImage, TMouseButton::mbLeft, 0, x, y);
     }
 
-    QTemporaryDir dir;
-    std::shared_ptr<TScriptedDialogs> dialogs = std::make_shared<TScriptedDialogs>();
-    TScopedDialogProvider dialogScope{dialogs};
-    std::unique_ptr<TMainForm> form;
     // The selected image's bitmap, the window's NowBitmap.
     TBitmap* selected = nullptr;
 };
