@@ -102,11 +102,11 @@ void restorePlatformLook(QWidget* widget)
 
 }  // namespace
 
-TStyleBookStyle::TStyleBookStyle(const TStyleBook& book) : book_(book), style_(book.Style()), drawing_(*style_) {}
+TStyleBookStyle::TStyleBookStyle(const TStyleBook& book) : book_(book), generation_(book.StyleGeneration()), drawing_(*book.Style()) {}
 
 const StyleObject* TStyleBookStyle::lookupFor(const QWidget* widget) const
 {
-    if (book_.Style() != style_)
+    if (book_.StyleGeneration() != generation_)
         return nullptr;
     if (const TControl* control = TControl::FromWidget(widget))
         return drawing_.Lookup(control->ResolvedStyleLookup());

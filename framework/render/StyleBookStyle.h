@@ -50,7 +50,7 @@ private:
                        const StyleObject& lookup) const;
 
     const TStyleBook& book_;
-    const StyleObject* style_;
+    const quint64 generation_;
     mutable TStyleDrawing drawing_;
 };
 

@@ -59,6 +59,7 @@ void TStyleBook::setStyle(std::unique_ptr<StyleObject> root)
 void TStyleBook::discardStyle()
 {
     root_.reset();
+    ++generation_;
     if (OnStyleReplaced)
         OnStyleReplaced();
 }

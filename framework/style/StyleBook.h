@@ -32,6 +32,9 @@ public:
 
     // The root of the current tree; nullptr after a failed load.
     StyleObject* Style() const { return root_.get(); }
+    // Changes whenever the tree is replaced or discarded. A new tree may be
+    // allocated where the old one was, so its address cannot tell them apart.
+    quint64 StyleGeneration() const { return generation_; }
     // What the last load skipped without keeping it, one line each.
     const QStringList& ReadWarnings() const { return readWarnings_; }
     // Hands the book a tree (a built-in style, a tree made in code).
@@ -45,6 +48,7 @@ private:
     void discardStyle();
 
     std::unique_ptr<StyleObject> root_;
+    quint64 generation_ = 0;
     QStringList readWarnings_;
 };
 
