@@ -2,7 +2,7 @@
 
 #include "framework/core/Exception.h"
 
-#include <QHash>
+#include <QVarLengthArray>
 #include <QtEndian>
 
 #include <algorithm>
@@ -44,60 +44,6 @@ bool isIntegerType(quint8 type)
 // Nests dotted names into sub-objects with the tree's own rule (the first
 // name that matches without regard to case is replaced, otherwise appended),
 // hashed so that a hostile object with many properties stays linear.
-class PropertyNester {
-public:
-    explicit PropertyNester(std::vector<Property>& root) : root_(root) {}
-
-    void add(const QString& name, Value value)
-    {
-        std::vector<Property>* list = &root_;
-        QString path;
-        qsizetype start = 0;
-        for (;;) {
-            const qsizetype dot = name.indexOf(u'.', start);
-            const QString segment = name.mid(start, dot < 0 ? -1 : dot - start);
-            if (!path.isEmpty())
-                path += u'.';
-            path += segment.toCaseFolded();
-            Property* slot = find(*list, path, segment);
-            if (dot < 0) {
-                if (slot)
-                    replaceReadValue(slot->value, std::move(value));
-                else
-                    append(*list, path, {segment, std::move(value)});
-                return;
-            }
-            if (!slot)
-                slot = append(*list, path, {segment, SubObject{}});
-            else if (!nestedProperties(slot->value))
-                slot->value = SubObject{};
-            list = nestedProperties(slot->value);
-            start = dot + 1;
-        }
-    }
-
-private:
-    // A slot may be stale after a sub-object was replaced; the name check catches that.
-    Property* find(std::vector<Property>& list, const QString& path, const QString& segment)
-    {
-        const auto it = slots_.constFind(path);
-        if (it == slots_.cend() || size_t(*it) >= list.size())
-            return nullptr;
-        Property& p = list[size_t(*it)];
-        return p.name.compare(segment, Qt::CaseInsensitive) == 0 ? &p : nullptr;
-    }
-
-    Property* append(std::vector<Property>& list, const QString& path, Property property)
-    {
-        slots_.insert(path, qsizetype(list.size()));
-        list.push_back(std::move(property));
-        return &list.back();
-    }
-
-    std::vector<Property>& root_;
-    QHash<QString, qsizetype> slots_;
-};
-
 template <typename T> T readLittle(QByteArrayView bytes)
 {
     T value;
@@ -124,28 +70,39 @@ QString fromWindows1252(QByteArrayView bytes)
     return text;
 }
 
-std::optional<QByteArray> toWindows1252(const QString& text)
+bool appendWindows1252(QByteArray& bytes, QStringView text)
 {
-    QByteArray bytes;
-    bytes.reserve(text.size());
+    const qsizetype start = bytes.size();
+    bytes.resize(start + text.size());
+    char* out = bytes.data() + start;
     for (QChar c : text) {
         const char16_t u = c.unicode();
         if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
-            bytes.append(char(u));
+            *out++ = char(u);
             continue;
         }
         const char16_t* hit = std::find(std::begin(kWindows1252High), std::end(kWindows1252High), u);
-        if (hit == std::end(kWindows1252High))
-            return std::nullopt;
-        bytes.append(char(0x80 + (hit - std::begin(kWindows1252High))));
+        if (hit == std::end(kWindows1252High)) {
+            bytes.truncate(start);
+            return false;
+        }
+        *out++ = char(0x80 + (hit - std::begin(kWindows1252High)));
     }
+    return true;
+}
+
+std::optional<QByteArray> toWindows1252(const QString& text)
+{
+    QByteArray bytes;
+    if (!appendWindows1252(bytes, text))
+        return std::nullopt;
     return bytes;
 }
 
 // ---------------------------------------------------------------- reading
 
-BinaryReader::BinaryReader(QByteArrayView data, QString source, qint64 baseOffset)
-    : data_(data), source_(std::move(source)), baseOffset_(baseOffset)
+BinaryReader::BinaryReader(QByteArrayView data, QString source, qint64 baseOffset, SharedNames* names)
+    : data_(data), source_(std::move(source)), baseOffset_(baseOffset), names_(names ? *names : ownNames_)
 {
 }
 
@@ -194,14 +151,20 @@ quint32 BinaryReader::readLength(const char* what)
     return length;
 }
 
-QString BinaryReader::readShortString(const char* what)
+QByteArrayView BinaryReader::readShortBytes(const char* what)
 {
     const qsizetype at = pos_;
     const quint8 length = readByte();
     if (length > remaining())
         fail(at, QStringLiteral("%1 of %2 bytes exceeds the %3 bytes left").arg(QLatin1String(what)).arg(length).arg(remaining()));
-    return fromWindows1252(take(length, what));
+    return take(length, what);
 }
+
+QString BinaryReader::readShortString(const char* what) { return fromWindows1252(readShortBytes(what)); }
+
+QString BinaryReader::sharedName(QByteArrayView bytes) { return names_.get(bytes, fromWindows1252); }
+
+QString BinaryReader::readSharedName(const char* what) { return sharedName(readShortBytes(what)); }
 
 void BinaryReader::enter(int depth) const
 {
@@ -299,7 +262,7 @@ Value BinaryReader::readTypedValue(int depth)
             text[i] = QChar(readLittle<quint16>(bytes.sliced(i * 2, 2)));
         return text;
     }
-    case T::Ident: return Ident{readShortString("identifier")};
+    case T::Ident: return Ident{readSharedName("identifier")};
     case T::False: return Ident{QStringLiteral("False")};
     case T::True: return Ident{QStringLiteral("True")};
     case T::Nil: return Ident{QStringLiteral("nil")};
@@ -310,7 +273,7 @@ Value BinaryReader::readTypedValue(int depth)
     case T::Set: {
         SetValue set;
         for (;;) {
-            QString member = readShortString("set member");
+            QString member = readSharedName("set member");
             if (member.isEmpty())
                 return set;
             set.members.push_back(std::move(member));
@@ -341,13 +304,22 @@ CollectionValue BinaryReader::readCollection(int depth)
 
 void BinaryReader::readProperties(std::vector<Property>& into, int depth)
 {
-    PropertyNester nester(into);
+    PropertyListBuilder properties(into);
+    QVarLengthArray<QString, 4> segments;
     while (peekByte() != 0) {
-        const QString name = readShortString("property name");
+        const QByteArrayView name = readShortBytes("property name");
+        segments.clear();
+        for (qsizetype start = 0;;) {
+            const qsizetype dot = name.indexOf('.', start);
+            segments.append(sharedName(name.sliced(start, (dot < 0 ? name.size() : dot) - start)));
+            if (dot < 0)
+                break;
+            start = dot + 1;
+        }
         // Each segment of a dotted name is a level of sub-objects.
-        const int valueDepth = depth + int(name.count(u'.'));
+        const int valueDepth = depth + int(segments.size()) - 1;
         enter(valueDepth);
-        nester.add(name, readValueAt(valueDepth));
+        properties.add(segments, readValueAt(valueDepth));
     }
     ++pos_;
 }
@@ -369,11 +341,12 @@ std::unique_ptr<StyleObject> BinaryReader::readObjectAt(int depth)
             object->childPosition = readIntegerValue(QStringLiteral("child position"));
     }
     const qsizetype classAt = pos_;
-    object->className = readShortString("class name");
+    object->className = readSharedName("class name");
     if (object->className.isEmpty())
         fail(classAt, QStringLiteral("empty class name"));
-    object->objectName = readShortString("object name");
-    readProperties(object->properties, depth);
+    object->objectName = readSharedName("object name");
+    readProperties(objectProperties_, depth);
+    moveProperties(objectProperties_, object->properties);
     while (peekByte() != 0)
         object->addChild(readObjectAt(depth + 1));
     ++pos_;
@@ -381,9 +354,9 @@ std::unique_ptr<StyleObject> BinaryReader::readObjectAt(int depth)
 }
 
 std::unique_ptr<StyleObject> readBinaryObjectStream(QByteArrayView data, const QString& source,
-                                                    qint64 baseOffset, bool exactFit, int depth)
+                                                    qint64 baseOffset, bool exactFit, int depth, SharedNames* names)
 {
-    BinaryReader reader(data, source, baseOffset);
+    BinaryReader reader(data, source, baseOffset, names);
     reader.expectSignature(kBinaryStreamSignature, QStringLiteral("object stream"));
     auto object = reader.readObject(depth);
     if (exactFit && reader.remaining() != 0)
@@ -418,14 +391,23 @@ void BinaryWriter::writeLength(qsizetype length)
     appendLittle(bytes_, quint32(length));
 }
 
-void BinaryWriter::writeShortString(const QString& text, const char* what)
+void BinaryWriter::writeShortString(QStringView prefix, QStringView text, const char* what)
 {
-    const std::optional<QByteArray> bytes = toWindows1252(text);
-    if (!bytes || bytes->size() > 255)
+    // The length byte goes first and is filled in once the bytes are there.
+    const qsizetype lengthAt = bytes_.size();
+    writeByte(0);
+    const bool encoded = prefix.isEmpty()
+                             ? appendWindows1252(bytes_, text)
+                             : appendWindows1252(bytes_, prefix) && appendWindows1252(bytes_, u".") &&
+                                   appendWindows1252(bytes_, text);
+    const qsizetype length = bytes_.size() - lengthAt - 1;
+    if (!encoded || length > 255) {
+        bytes_.truncate(lengthAt);
+        const QString name = prefix.isEmpty() ? text.toString() : prefix.toString() + u'.' + text.toString();
         throw Exception(QStringLiteral("The %1 \"%2\" cannot be written to a binary style stream.")
-                            .arg(QLatin1String(what), text));
-    writeByte(quint8(bytes->size()));
-    bytes_.append(*bytes);
+                            .arg(QLatin1String(what), name));
+    }
+    bytes_[lengthAt] = char(length);
 }
 
 void BinaryWriter::writeInteger(qint64 value, quint8 storedType)
@@ -548,7 +530,7 @@ void BinaryWriter::writeValueAt(const Value& value, int depth)
     } else if (const auto* ident = value.as<Ident>()) {
         if (value.binaryType == quint8(T::Ident)) {
             writeType(T::Ident);
-            writeShortString(ident->name, "identifier");
+            writeShortString({}, ident->name, "identifier");
         } else if (ident->name == QLatin1String("False")) {
             writeType(T::False);
         } else if (ident->name == QLatin1String("True")) {
@@ -557,14 +539,14 @@ void BinaryWriter::writeValueAt(const Value& value, int depth)
             writeType(T::Nil);
         } else {
             writeType(T::Ident);
-            writeShortString(ident->name, "identifier");
+            writeShortString({}, ident->name, "identifier");
         }
     } else if (const auto* set = value.as<SetValue>()) {
         writeType(T::Set);
         for (const QString& member : set->members) {
             if (member.isEmpty())
                 throw Exception(QStringLiteral("An empty set member cannot be written to a binary style stream."));
-            writeShortString(member, "set member");
+            writeShortString({}, member, "set member");
         }
         writeByte(0);
     } else if (const auto* list = value.as<ListValue>()) {
@@ -597,18 +579,20 @@ void BinaryWriter::writeProperties(std::span<const Property> properties, const Q
     for (const Property& p : properties) {
         if (p.transient)
             continue;
-        const QString name = prefix.isEmpty() ? p.name : prefix + u'.' + p.name;
-        if (const auto* sub = p.value.as<SubObject>()) {
+        const auto* collection = p.value.as<CollectionValue>();
+        const auto* sub = p.value.as<SubObject>();
+        // The dotted name is built only for what continues it.
+        const QString name = !sub && !collection ? QString() : prefix.isEmpty() ? p.name : prefix + u'.' + p.name;
+        if (sub) {
             writeProperties(sub->properties, name);
             continue;
         }
-        if (name.isEmpty())
+        if (prefix.isEmpty() && p.name.isEmpty())
             throw Exception(QStringLiteral("A property without a name cannot be written to a binary style stream."));
-        const auto* collection = p.value.as<CollectionValue>();
         const std::span<const Property> own = collection ? collection->properties : std::span<const Property>();
         const size_t ownBefore = collection ? collection->propertiesBeforeItems : 0;
         writeProperties(own.first(ownBefore), name);
-        writeShortString(name, "property name");
+        writeShortString(prefix, p.name, "property name");
         writeValue(p.value);
         writeProperties(own.subspan(ownBefore), name);
     }
@@ -632,8 +616,8 @@ void BinaryWriter::writeObject(const StyleObject& object)
     if (object.className.isEmpty() || object.className.size() >= 0xF0)
         throw Exception(QStringLiteral("The class name \"%1\" cannot be written to a binary style stream.")
                             .arg(object.className));
-    writeShortString(object.className, "class name");
-    writeShortString(object.objectName, "object name");
+    writeShortString({}, object.className, "class name");
+    writeShortString({}, object.objectName, "object name");
     writeProperties(object.properties, {});
     writeByte(0);
     for (const auto& child : object.children())

@@ -5,6 +5,7 @@
 // count, type byte and nesting level is checked against the data, and a
 // failure throws EReadError naming the source, the byte offset and the fault.
 
+#include "PropertyListBuilder.h"
 #include "StyleTree.h"
 
 #include <QByteArray>
@@ -30,7 +31,8 @@ enum class BinaryValueType : quint8 {
 // from baseOffset, so a stream embedded in a larger file reports file offsets.
 class BinaryReader {
 public:
-    BinaryReader(QByteArrayView data, QString source, qint64 baseOffset = 0);
+    // names: shared with other readers of the same file, or the reader's own.
+    BinaryReader(QByteArrayView data, QString source, qint64 baseOffset = 0, SharedNames* names = nullptr);
 
     qsizetype pos() const { return pos_; }
     qsizetype size() const { return data_.size(); }
@@ -54,7 +56,11 @@ public:
 private:
     QByteArrayView take(qsizetype count, const char* what);
     quint32 readLength(const char* what);
+    QByteArrayView readShortBytes(const char* what);
     QString readShortString(const char* what);
+    // Names and identifiers repeat throughout a style; their text is shared.
+    QString readSharedName(const char* what);
+    QString sharedName(QByteArrayView bytes);
     Value readValueAt(int depth);
     Value readTypedValue(int depth);
     std::unique_ptr<StyleObject> readObjectAt(int depth);
@@ -66,6 +72,9 @@ private:
     QString source_;
     qint64 baseOffset_ = 0;
     qsizetype pos_ = 0;
+    SharedNames ownNames_;
+    SharedNames& names_;
+    std::vector<Property> objectProperties_;  // see moveProperties
 };
 
 // Appends values and objects in the encoding's preferred forms: the smallest
@@ -86,7 +95,8 @@ public:
     const QByteArray& bytes() const { return bytes_; }
 
 private:
-    void writeShortString(const QString& text, const char* what);
+    // prefix and text joined by a dot when prefix is not empty.
+    void writeShortString(QStringView prefix, QStringView text, const char* what);
     void writeLength(qsizetype length);
     // Flattened dotted names, without the end byte.
     void writeProperties(std::span<const Property> properties, const QString& prefix);
@@ -103,11 +113,15 @@ QByteArray writeBinaryObjectStream(const StyleObject& object);
 // the end of data (an embedded stream of a declared size); otherwise bytes
 // after the object are ignored. depth is the object's depth in the tree.
 std::unique_ptr<StyleObject> readBinaryObjectStream(QByteArrayView data, const QString& source,
-                                                    qint64 baseOffset = 0, bool exactFit = false, int depth = 0);
+                                                    qint64 baseOffset = 0, bool exactFit = false, int depth = 0,
+                                                    SharedNames* names = nullptr);
 
 // One-byte strings of the encoding are Windows-1252.
 QString fromWindows1252(QByteArrayView bytes);
 // Empty optional when a character has no Windows-1252 byte.
 std::optional<QByteArray> toWindows1252(const QString& text);
+// Appends text's Windows-1252 bytes; false, with bytes unchanged, when a
+// character has none.
+bool appendWindows1252(QByteArray& bytes, QStringView text);
 
 }  // namespace fmx

@@ -108,13 +108,15 @@ std::unique_ptr<StyleObject> readIndexedStyle(QByteArrayView data, const QString
 
     // Every size is checked against the file before its stream is touched.
     std::vector<std::unique_ptr<StyleObject>> objects;
+    SharedNames names;
     qsizetype offset = reader.pos();
     for (const IndexEntry& entry : entries) {
         if (entry.size > data.size() - offset)
             reader.fail(entry.sizeAt, QStringLiteral("object \"%1\" of %2 bytes at byte %3 runs past the end of the file (%4 bytes)")
                                           .arg(entry.name).arg(entry.size).arg(offset).arg(data.size()));
         // Each stored object is a child of the root.
-        objects.push_back(readBinaryObjectStream(data.sliced(offset, qsizetype(entry.size)), source, offset, true, 1));
+        objects.push_back(
+            readBinaryObjectStream(data.sliced(offset, qsizetype(entry.size)), source, offset, true, 1, &names));
         offset += qsizetype(entry.size);
     }
 

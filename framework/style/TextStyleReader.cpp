@@ -1,18 +1,18 @@
 #include "TextStyle.h"
 
 #include "BinaryObjectStream.h"
+#include "PropertyListBuilder.h"
 #include "TextFloat.h"
 #include "framework/core/Exception.h"
 
-#include <QHash>
 #include <QStringDecoder>
 #include <QStringList>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
-#include <unordered_map>
 #include <utility>
 
 namespace fmx {
@@ -94,11 +94,20 @@ private:
     QString whereInLine() const
     {
         QString where = QStringLiteral("at column %1").arg(column());
-        if (!property_.isEmpty())
-            where += QStringLiteral(", in property \"%1\" of object \"%2\"").arg(property_, object_);
-        else if (!object_.isEmpty())
-            where += QStringLiteral(", in object \"%1\"").arg(object_);
+        if (!propertyPath_.empty())
+            where += QStringLiteral(", in property \"%1\" of object \"%2\"").arg(propertyPath(), objectName(*object_));
+        else if (object_)
+            where += QStringLiteral(", in object \"%1\"").arg(objectName(*object_));
         return where;
+    }
+
+    // A collection item's property is named within the collection's.
+    QString propertyPath() const
+    {
+        QByteArray path;
+        for (QByteArrayView name : propertyPath_)
+            path += (path.isEmpty() ? "" : ".") + name.toByteArray();
+        return QString::fromUtf8(path);
     }
 
     // Characters, not bytes, from the start of the line: UTF-8 continuation bytes do not count.
@@ -235,7 +244,12 @@ private:
         if (word.isEmpty())
             expected(what);
         p_ += word.size();
-        return text(word);
+        return sharedText(word);
+    }
+
+    QString sharedText(QByteArrayView word)
+    {
+        return names_.get(word, [this](QByteArrayView bytes) { return text(bytes); });
     }
 
     std::unique_ptr<StyleObject> object(int depth)
@@ -258,7 +272,7 @@ private:
         } else {
             object->className = first;
         }
-        const QString parentObject = std::exchange(object_, objectName(*object));
+        const StyleObject* parentObject = std::exchange(object_, object.get());
         skipSpace();
         if (at('[')) {
             ++p_;
@@ -266,12 +280,13 @@ private:
             expectChar(']', QStringLiteral("']' after the child position"));
         }
 
-        NameIndex names;
+        PropertyListBuilder properties(properties_);
         for (QByteArrayView word = peekWord(); !isObjectKeyword(word) && !sameWord(word, "end"); word = peekWord()) {
             if (word.isEmpty())
                 expected(QStringLiteral("a property, \"object\" or \"end\""));
-            property(object->properties, names, depth);
+            property(properties, depth);
         }
+        moveProperties(properties_, object->properties);
         for (QByteArrayView word = peekWord(); !sameWord(word, "end"); word = peekWord()) {
             if (!isObjectKeyword(word))
                 expected(QStringLiteral("\"object\" or \"end\""));
@@ -282,17 +297,11 @@ private:
         return object;
     }
 
-    // Where each name of a property list sits, so that a list of many
-    // properties is built in linear time; names compare without case, as
-    // setProperty does.
-    struct NameIndex {
-        QHash<QString, qsizetype> positions;
-        std::unordered_map<qsizetype, std::unique_ptr<NameIndex>> subObjects;
-    };
-
-    void property(std::vector<Property>& into, NameIndex& index, int depth)
+    void property(PropertyListBuilder& into, int depth)
     {
-        QStringList segments{ident(QStringLiteral("a property name"))};
+        skipSpace();
+        const uchar* nameStart = p_;
+        QVarLengthArray<QString, 4> segments{ident(QStringLiteral("a property name"))};
         while (at('.')) {
             ++p_;
             if (p_ == end_ || !isIdentStart(*p_))
@@ -301,43 +310,15 @@ private:
             // Each segment is a level of sub-objects.
             enter(depth + int(segments.size()) - 1);
         }
-        const QString name = segments.join(u'.');
-        expectChar('=', QStringLiteral("'=' after property name \"%1\"").arg(name));
-        // A collection item's property is named within the collection's.
-        const QString outerProperty = std::exchange(property_, property_.isEmpty() ? name : property_ + u'.' + name);
+        const QByteArrayView name(nameStart, p_ - nameStart);
+        skipSpace();
+        if (!at('='))
+            expected(QStringLiteral("'=' after property name \"%1\"").arg(text(name)));
+        ++p_;
+        propertyPath_.push_back(name);
         Value v = value(depth + int(segments.size()) - 1);
-        property_ = outerProperty;
-
-        std::vector<Property>* list = &into;
-        NameIndex* names = &index;
-        for (qsizetype i = 0; i < segments.size(); ++i) {
-            const QString key = segments[i].toCaseFolded();
-            const bool last = i + 1 == segments.size();
-            auto at = names->positions.constFind(key);
-            qsizetype pos;
-            if (at == names->positions.constEnd()) {
-                pos = qsizetype(list->size());
-                names->positions.insert(key, pos);
-                list->push_back({segments[i], last ? std::move(v) : Value(SubObject{})});
-            } else {
-                pos = *at;
-                Property& existing = (*list)[size_t(pos)];
-                if (last) {
-                    if (!replaceReadValue(existing.value, std::move(v)))
-                        names->subObjects.erase(pos);
-                } else if (!nestedProperties(existing.value)) {
-                    existing.value = SubObject{};
-                    names->subObjects.erase(pos);
-                }
-            }
-            if (last)
-                return;
-            auto& sub = names->subObjects[pos];
-            if (!sub)
-                sub = std::make_unique<NameIndex>();
-            names = sub.get();
-            list = nestedProperties((*list)[size_t(pos)].value);
-        }
+        propertyPath_.pop_back();
+        into.add(segments, std::move(v));
     }
 
     Value value(int depth)
@@ -361,18 +342,18 @@ private:
         if (c == '<')
             return collection(depth + 1);
         if (isIdentStart(c))
-            return Ident{dottedIdent()};
+            return Ident{sharedText(dottedIdent())};
         expected(QStringLiteral("a value"));
     }
 
     // An identifier value may name a component of a form: FormMain.ImageList24.
-    QString dottedIdent()
+    QByteArrayView dottedIdent()
     {
         const uchar* start = p_;
         do
             p_ += peekWord().size();
         while (at('.') && p_ + 1 < end_ && isIdentStart(p_[1]) && ++p_);
-        return text(QByteArrayView(reinterpret_cast<const char*>(start), p_ - start));
+        return QByteArrayView(start, p_ - start);
     }
 
     void checkNumberEnd()
@@ -478,25 +459,7 @@ private:
             // One token: quoted runs and #codes glued together.
             while (p_ < end_ && (*p_ == '\'' || *p_ == '#')) {
                 if (*p_ == '\'') {
-                    ++p_;
-                    QByteArray run;
-                    for (;;) {
-                        const uchar* q = p_;
-                        while (q < end_ && *q != '\'' && *q != '\r' && *q != '\n')
-                            ++q;
-                        run.append(reinterpret_cast<const char*>(p_), q - p_);
-                        p_ = q;
-                        if (p_ == end_ || *p_ != '\'')
-                            fail(QStringLiteral("unterminated string"));
-                        if (p_ + 1 < end_ && p_[1] == '\'') {
-                            run.append('\'');
-                            p_ += 2;
-                            continue;
-                        }
-                        ++p_;
-                        break;
-                    }
-                    out += text(run);
+                    out += quoted();
                 } else {
                     ++p_;
                     out += characterCode();
@@ -514,6 +477,32 @@ private:
             skipSpace();
             if (!at('\'') && !at('#'))
                 expected(QStringLiteral("a string after '+'"));
+        }
+    }
+
+    QString quoted()
+    {
+        ++p_;
+        QByteArray joined;  // needed only where a doubled quote splits the run
+        for (;;) {
+            const uchar* q = p_;
+            while (q < end_ && *q != '\'' && *q != '\r' && *q != '\n')
+                ++q;
+            const QByteArrayView piece(p_, q - p_);
+            p_ = q;
+            if (p_ == end_ || *p_ != '\'')
+                fail(QStringLiteral("unterminated string"));
+            if (p_ + 1 < end_ && p_[1] == '\'') {
+                joined += piece;
+                joined += '\'';
+                p_ += 2;
+                continue;
+            }
+            ++p_;
+            if (joined.isEmpty())
+                return text(piece);
+            joined += piece;
+            return text(joined);
         }
     }
 
@@ -555,7 +544,7 @@ private:
                 ++q;
             if (q == p_)
                 expected(QStringLiteral("a set member"));
-            result.members.append(text(QByteArrayView(reinterpret_cast<const char*>(p_), q - p_)));
+            result.members.append(sharedText(QByteArrayView(p_, q - p_)));
             p_ = q;
             skipSpace();
             if (at(']')) {
@@ -655,11 +644,11 @@ private:
                 item.index = integer(QStringLiteral("an item position"));
                 expectChar(']', QStringLiteral("']' after the item position"));
             }
-            NameIndex names;
+            PropertyListBuilder properties(item.properties);
             for (QByteArrayView w = peekWord(); !sameWord(w, "end"); w = peekWord()) {
                 if (w.isEmpty())
                     expected(QStringLiteral("a property or \"end\""));
-                property(item.properties, names, depth);
+                property(properties, depth);
             }
             p_ += 3;
             result.items.push_back(std::move(item));
@@ -676,8 +665,10 @@ private:
     const uchar* end_;
     const QString& source_;
     int line_ = 1;
-    QString object_;
-    QString property_;
+    const StyleObject* object_ = nullptr;
+    std::vector<Property> properties_;
+    std::vector<QByteArrayView> propertyPath_;
+    SharedNames names_;
     bool utf8Marked_ = false;
 };
 

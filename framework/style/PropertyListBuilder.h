@@ -1,0 +1,70 @@
+#pragma once
+
+// What every reader does with the properties it meets: dotted names nest into
+// sub-objects, a name met again replaces the value where it first stood, and
+// the names, which repeat throughout a style, are decoded once and shared.
+
+#include "StyleTree.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+
+#include <memory>
+#include <span>
+#include <vector>
+
+namespace fmx {
+
+// Builds one property list. Names compare without case, as setProperty does.
+class PropertyListBuilder {
+public:
+    explicit PropertyListBuilder(std::vector<Property>& list) : list_(list) {}
+
+    // segments: the parts of a dotted name, at least one.
+    void add(std::span<const QString> segments, Value value);
+
+private:
+    // Where each name of one list sits. A short list is searched directly;
+    // a long one gets a hash, so a list of many properties is still built in
+    // linear time.
+    class NameIndex {
+    public:
+        qsizetype find(const std::vector<Property>& list, const QString& name);
+        void added(const std::vector<Property>& list);
+        NameIndex& subObject(qsizetype position);
+        void forgetSubObject(qsizetype position);
+
+    private:
+        static constexpr size_t kDirectSearch = 16;
+        QHash<QString, qsizetype> positions_;
+        std::vector<std::unique_ptr<NameIndex>> subObjects_;  // by position
+    };
+
+    std::vector<Property>& list_;
+    NameIndex index_;
+};
+
+// Readers build an object's list in one list whose room is kept from object
+// to object, then hand it over at its exact size: growing each object's own
+// list would allocate and move it several times.
+void moveProperties(std::vector<Property>& from, std::vector<Property>& to);
+
+// Each distinct spelling of a name is decoded once; the tree shares the text.
+class SharedNames {
+public:
+    template <typename Decode> QString get(QByteArrayView bytes, Decode decode)
+    {
+        const auto known = names_.constFind(QByteArray::fromRawData(bytes.data(), bytes.size()));
+        if (known != names_.constEnd())
+            return *known;
+        QString decoded = decode(bytes);
+        names_.insert(bytes.toByteArray(), decoded);
+        return decoded;
+    }
+
+private:
+    QHash<QByteArray, QString> names_;
+};
+
+}  // namespace fmx
