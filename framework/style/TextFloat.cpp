@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <locale.h>
 #include <string>
 
@@ -95,10 +96,25 @@ QByteArray formatShortestDigits(long double v, bool scientific)
     return text;
 }
 
+// Whole numbers, the most common floats in styles, read back exactly in the
+// framework's form and need no digit search.
+bool isSmallWholeNumber(long double v) { return v != 0 && std::fabs(v) < 1e15L && v == std::truncl(v); }
+
+QByteArray formatWholeNumber(long double v)
+{
+    char text[40];
+    char* end = std::to_chars(text, text + 20, static_cast<long long>(v)).ptr;
+    static constexpr char kDecimals[] = ".000000000000000000";
+    std::memcpy(end, kDecimals, sizeof kDecimals - 1);
+    return QByteArray(text, int(end - text) + int(sizeof kDecimals - 1));
+}
+
 // The framework's form wherever it reads back to the same value; more digits
 // where it does not (a Single widened to Extended needs them).
 QByteArray formatDigits(long double v, FloatType type)
 {
+    if (isSmallWholeNumber(v))
+        return formatWholeNumber(v);
     QByteArray text = formatFrameworkDigits(v);
     if (!std::isfinite(v) || readsBackAs(text, type, v))
         return text;
