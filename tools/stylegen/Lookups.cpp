@@ -114,6 +114,12 @@ Recipe scrollArrow(const char* name, Glyph direction, const char* align)
     return button(name, Part::ScrollArrow, direction).at(align).size(16, 16);
 }
 
+// A symbol button standing alone keeps its drawn size, centred in its control.
+Recipe symbol(Part piece, Glyph glyph = Glyph::None)
+{
+    return button("background", piece, glyph).at("Center").sized();
+}
+
 Recipe glyphButton(const char* name, Glyph glyph, const char* align = "Right")
 {
     return button(name, Part::GlyphButton, glyph).at(align).sized();
@@ -208,8 +214,9 @@ std::vector<LookupRecipe> makeLookups()
 
         // The rest of the standard controls.
         {"arcdialstyle", Reach::All,
-         {slice("background", Part::Dial), rect("tick", Ink::Accent).at("HorzCenter").size(2, 8).margin(0, 4, 0, 0),
-          text("text").at("Center"), text("tracktext", Ink::Muted).at("Bottom").size(0, 16).hide()}},
+         {slice("background", Part::Dial).at("Center").sized().kids(
+              {rect("tick", Ink::Accent).at("HorzCenter").size(2, 0).margin(0, 4, 0, 20)}),
+          text("text").at("Client"), text("tracktext", Ink::Muted).at("Bottom").size(0, 16).hide()}},
         {"calendarlabelstyle", Reach::All, {text("text")}},
         {"calloutpanelstyle", Reach::All, {slice("background", Part::Popup)}},
         {"checkcellstyle", Reach::All, markParts(Part::Check)},
@@ -256,10 +263,10 @@ std::vector<LookupRecipe> makeLookups()
         {"progresscellstyle", Reach::All,
          {slice("track", Part::Groove), slice("hindicator", Part::TrackFill).at("Left"),
           slice("vindicator", Part::VTrackFill).at("Bottom").hide()}},
-        {"scrollbarbottombutton", Reach::All, {button("background", Part::ScrollArrow, Glyph::ChevronDown)}},
-        {"scrollbarleftbutton", Reach::All, {button("background", Part::ScrollArrow, Glyph::ChevronLeft)}},
-        {"scrollbarrightbutton", Reach::All, {button("background", Part::ScrollArrow, Glyph::ChevronRight)}},
-        {"scrollbartopbutton", Reach::All, {button("background", Part::ScrollArrow, Glyph::ChevronUp)}},
+        {"scrollbarbottombutton", Reach::All, {symbol(Part::ScrollArrow, Glyph::ChevronDown)}},
+        {"scrollbarleftbutton", Reach::All, {symbol(Part::ScrollArrow, Glyph::ChevronLeft)}},
+        {"scrollbarrightbutton", Reach::All, {symbol(Part::ScrollArrow, Glyph::ChevronRight)}},
+        {"scrollbartopbutton", Reach::All, {symbol(Part::ScrollArrow, Glyph::ChevronUp)}},
         {"scrollbarhtrackstyle", Reach::All, {slice("background", Part::HScrollTrack), button("thumb", Part::HScrollThumb).at("None")}},
         {"scrollbarvtrackstyle", Reach::All, {slice("background", Part::ScrollTrack), button("thumb", Part::ScrollThumb).at("None")}},
         {"smallscrollbarstyle", Reach::All, scrollTracks()},
@@ -271,7 +278,7 @@ std::vector<LookupRecipe> makeLookups()
         {"tabitemstyle", Reach::All,
          {active("top", Part::TabTop, "Selected"), active("bottom", Part::TabBottom, "Selected").hide(), activeText()}},
         {"textcellstyle", Reach::All, Parts{active("background", Part::Field, "Focused", State::Focused)} + textParts()},
-        {"transparentcirclebuttonstyle", Reach::All, {button("background", Part::CircleButton).at("Center").sized()}},
+        {"transparentcirclebuttonstyle", Reach::All, {symbol(Part::CircleButton)}},
         {"transparentlistboxstyle", Reach::All, listParts(rect("background", Ink::Clear))},
         {"treeviewexpanderbuttonstyle", Reach::All, {check("background", Part::Expander).at("Center").sized()}},
         {"treeviewitemstyle", Reach::All,
@@ -304,25 +311,25 @@ std::vector<LookupRecipe> makeLookups()
         {"hthumbstyle", Reach::All, {button("background", Part::HScrollThumb)}},
         {"vthumbbarstyle", Reach::All, {slice("background", Part::ScrollTrack)}},
         {"vthumbstyle", Reach::All, {button("background", Part::ScrollThumb)}},
-        {"spineditbutton", Reach::All, {button("background", Part::GlyphButton, Glyph::Plus)}},
+        {"spineditbutton", Reach::All, {symbol(Part::GlyphButton, Glyph::Plus)}},
         {"searchboxstyle", Reach::All,
          fieldParts() + Parts{slice("magnifier", Part::Glyph, Glyph::Search).at("Left").sized()}},
-        {"searcheditbutton", Reach::All, {button("background", Part::GlyphButton, Glyph::Search)}},
-        {"cleareditbutton", Reach::All, {button("background", Part::GlyphButton, Glyph::Cross)}},
-        {"passwordeditbutton", Reach::All, {button("background", Part::GlyphButton, Glyph::Eye)}},
-        {"ellipseseditbutton", Reach::All, {button("background", Part::GlyphButton, Glyph::Ellipsis)}},
-        {"dropdowneditbutton", Reach::All, {button("background", Part::GlyphButton, Glyph::ChevronDown)}},
+        {"searcheditbutton", Reach::All, {symbol(Part::GlyphButton, Glyph::Search)}},
+        {"cleareditbutton", Reach::All, {symbol(Part::GlyphButton, Glyph::Cross)}},
+        {"passwordeditbutton", Reach::All, {symbol(Part::GlyphButton, Glyph::Eye)}},
+        {"ellipseseditbutton", Reach::All, {symbol(Part::GlyphButton, Glyph::Ellipsis)}},
+        {"dropdowneditbutton", Reach::All, {symbol(Part::GlyphButton, Glyph::ChevronDown)}},
         {"listviewstyle", Reach::All, listParts(rect("background", Ink::Field))},
         {"multiviewstyle", Reach::All, {rect("background", Ink::Surface).with(Extra::RaisedShadow)}},
         {"menubarstyle", Reach::Desktop, {slice("background", Part::Toolbar), layout("content", "Client")}},
-        {"sizegripstyle", Reach::Desktop, {slice("background", Part::SizeGrip)}},
+        {"sizegripstyle", Reach::Desktop, {slice("background", Part::SizeGrip).at("Center").sized()}},
         {"statusbarstyle", Reach::Desktop,
          {slice("background", Part::Toolbar), slice("sizegrip", Part::SizeGrip).at("Right").size(16, 0)}},
 
         // Mobile lists, buttons and tool bars.
         {"tabdotstyle", Reach::Mobile, {check("background", Part::Dot).at("Center").sized()}},
         {"popoverstyle", Reach::Mobile, {slice("background", Part::Popup), layout("content", "Client").margin(6, 6, 6, 8)}},
-        {"magnifierglassstyle", Reach::Mobile, {slice("background", Part::Loupe)}},
+        {"magnifierglassstyle", Reach::Mobile, {slice("background", Part::Loupe).at("Center").sized()}},
         {"magnifierglassrectanglestyle", Reach::Mobile, {slice("background", Part::Popup)}},
         {"listboxgroupheader", Reach::Mobile, {rect("background", Ink::Bar), text("text", Ink::Muted).margin(12, 0, 4, 0)}},
         {"listboxplainheader", Reach::Mobile, {rect("background", Ink::Window), text("text", Ink::Muted).margin(12, 0, 4, 0)}},
@@ -338,8 +345,8 @@ std::vector<LookupRecipe> makeLookups()
          listItemParts() + Parts{text("detail", Ink::Muted).at("Bottom").size(0, 16).margin(6, 0, 4, 2)}},
         {"listitembutton", Reach::Mobile, labelled(button("background", Part::Button))},
         {"listitemdeletebutton", Reach::Mobile, {button("background", Part::DeleteButton), buttonText(Ink::White, Ink::White)}},
-        {"additembutton", Reach::Mobile, {button("background", Part::GlyphButton, Glyph::Plus)}},
-        {"deleteitembutton", Reach::Mobile, {button("background", Part::GlyphButton, Glyph::Minus)}},
+        {"additembutton", Reach::Mobile, {symbol(Part::GlyphButton, Glyph::Plus)}},
+        {"deleteitembutton", Reach::Mobile, {symbol(Part::GlyphButton, Glyph::Minus)}},
         {"segmentedbuttonleft", Reach::Mobile, labelled(button("background", Part::SegmentLeft))},
         {"segmentedbuttonmiddle", Reach::Mobile, labelled(button("background", Part::SegmentMiddle))},
         {"segmentedbuttonright", Reach::Mobile, labelled(button("background", Part::SegmentRight))},
