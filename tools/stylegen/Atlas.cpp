@@ -1038,20 +1038,19 @@ QImage blank(QSize logical, double scale)
 
 }  // namespace
 
-const Slot& AtlasLayout::find(Part part, State state, Glyph glyph) const
+const Slot* AtlasLayout::findSlot(Part part, State state, Glyph glyph) const
 {
     for (const Slot& s : entries)
         if (s.part == part && s.state == state && s.glyph == glyph)
-            return s;
-    throw std::logic_error("atlas part not laid out");
+            return &s;
+    return nullptr;
 }
 
-const Slot& AtlasLayout::findOrNormal(Part part, State state, Glyph glyph) const
+const Slot& AtlasLayout::find(Part part, State state, Glyph glyph) const
 {
-    for (const Slot& s : entries)
-        if (s.part == part && s.state == state && s.glyph == glyph)
-            return s;
-    return find(part, State::Normal, glyph);
+    if (const Slot* slot = findSlot(part, state, glyph))
+        return *slot;
+    throw std::logic_error("atlas part not laid out");
 }
 
 AtlasLayout layoutAtlases(const Palette& palette)

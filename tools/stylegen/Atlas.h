@@ -53,8 +53,8 @@ struct AtlasLayout {
     std::vector<Slot> entries;
 
     const Slot& find(Part part, State state, Glyph glyph = Glyph::None) const;
-    // The slot of that state, or the part's normal one when it has no such state.
-    const Slot& findOrNormal(Part part, State state, Glyph glyph = Glyph::None) const;
+    // nullptr when the part has no such state.
+    const Slot* findSlot(Part part, State state, Glyph glyph = Glyph::None) const;
 };
 
 AtlasLayout layoutAtlases(const Palette& palette);

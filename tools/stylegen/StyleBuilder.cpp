@@ -112,13 +112,16 @@ public:
         return links;
     }
 
-    // Names the atlas and sets each (link property, state) pair of one piece;
-    // a state the piece lacks shows its normal slice.
+    // Names the atlas and sets each (link property, state) pair of one piece.
+    // A state the piece lacks gets no link: the control falls back to the
+    // normal one, as it does in real styles, and the style stays smaller.
     void slices(StyleObject& o, const Recipe& r, std::initializer_list<std::pair<const char*, State>> states)
     {
         o.setProperty(QStringLiteral("SourceLookup"), atlasName(p, lay.find(r.piece, State::Normal, r.glyph).atlas));
-        for (const auto& [property, state] : states)
-            o.setProperty(QString::fromLatin1(property), links(lay.findOrNormal(r.piece, state, r.glyph)));
+        for (const auto& [property, state] : states) {
+            if (const Slot* slot = lay.findSlot(r.piece, state, r.glyph))
+                o.setProperty(QString::fromLatin1(property), links(*slot));
+        }
     }
 
     QRgb ink(Ink i) const
