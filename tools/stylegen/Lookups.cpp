@@ -216,7 +216,7 @@ std::vector<LookupRecipe> makeLookups()
         {"arcdialstyle", Reach::All,
          {slice("background", Part::Dial).at("Center").sized().kids(
               {rect("tick", Ink::Accent).at("HorzCenter").size(2, 0).margin(0, 4, 0, 20)}),
-          text("text").at("Client"), text("tracktext", Ink::Muted).at("Bottom").size(0, 16).hide()}},
+          text("text").at("Client").centred(), text("tracktext", Ink::Muted).at("Bottom").size(0, 16).hide()}},
         {"calendarlabelstyle", Reach::All, {text("text")}},
         {"calloutpanelstyle", Reach::All, {slice("background", Part::Popup)}},
         {"checkcellstyle", Reach::All, markParts(Part::Check)},

@@ -48,7 +48,7 @@ struct Recipe {
     bool ownSize = false;               // Width and Height of its piece
     double width = 0, height = 0;
     std::array<double, 4> margins{};
-    const char* textAlign = nullptr;
+    const char* textAlign = "Center";
     double radius = 0;
     bool hidden = false;  // shown by the control when it needs it
     Extra extra = Extra::None;
@@ -62,6 +62,7 @@ struct Recipe {
     Recipe with(Extra e) const { Recipe r = *this; r.extra = e; return r; }
     Recipe leading() const { Recipe r = *this; r.textAlign = "Leading"; return r; }
     Recipe trailing() const { Recipe r = *this; r.textAlign = "Trailing"; return r; }
+    Recipe centred() const { Recipe r = *this; r.textAlign = "Center"; return r; }
     Recipe kids(std::vector<Recipe> c) const { Recipe r = *this; r.children = std::move(c); return r; }
 };
 

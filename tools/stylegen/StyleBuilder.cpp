@@ -179,7 +179,7 @@ public:
     StyleObject& textObject(StyleObject& parent, const Recipe& r, const char* className)
     {
         StyleObject& t = part(parent, className, QString::fromLatin1(r.name), r.align);
-        t.setProperty(QStringLiteral("HorzTextAlign"), ident(r.textAlign ? r.textAlign : "Center"));
+        t.setProperty(QStringLiteral("HorzTextAlign"), ident(r.textAlign));
         font(t);
         return t;
     }
