@@ -56,6 +56,7 @@ struct Recipe {
 
     Recipe at(const char* a) const { Recipe r = *this; r.align = a; return r; }
     Recipe sized() const { Recipe r = *this; r.ownSize = true; return r; }
+    Recipe sizedAs(Part p) const { Recipe r = sized(); r.piece = p; return r; }
     Recipe size(double w, double h) const { Recipe r = *this; r.width = w; r.height = h; return r; }
     Recipe margin(double l, double t, double rt, double b) const { Recipe r = *this; r.margins = {l, t, rt, b}; return r; }
     Recipe hide() const { Recipe r = *this; r.hidden = true; return r; }
