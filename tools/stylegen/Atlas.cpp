@@ -17,7 +17,17 @@ struct PartLayout {
     Part part;
     Group group;
     std::vector<State> states;
+    std::vector<Glyph> glyphs = {Glyph::None};
+    bool mobileOnly = false;
 };
+
+// Symbols of the small edit, spin and calendar buttons.
+const std::vector<Glyph> kButtonGlyphs{Glyph::Cross, Glyph::Search, Glyph::Eye, Glyph::Ellipsis, Glyph::ChevronDown,
+                                       Glyph::ChevronUp, Glyph::ChevronLeft, Glyph::ChevronRight, Glyph::Plus,
+                                       Glyph::Minus};
+const std::vector<Glyph> kArrowGlyphs{Glyph::ChevronLeft, Glyph::ChevronRight, Glyph::ChevronUp, Glyph::ChevronDown};
+// Menu marks, list accessories, stepper signs.
+const std::vector<Glyph> kMarkGlyphs{Glyph::Tick, Glyph::ChevronRight, Glyph::Info, Glyph::Plus, Glyph::Minus, Glyph::Search};
 
 const std::vector<PartLayout>& partLayouts()
 {
@@ -39,6 +49,37 @@ const std::vector<PartLayout>& partLayouts()
         {Part::Toolbar, Group::Chrome, {Normal}},
         {Part::Panel, Group::Chrome, {Normal}},
         {Part::Splitter, Group::Chrome, {Normal}},
+        {Part::VGroove, Group::Sliders, {Normal}},
+        {Part::VTrackFill, Group::Sliders, {Normal}},
+        {Part::VThumb, Group::Sliders, {Normal, Hot, Pressed, Focused}},
+        {Part::HScrollTrack, Group::Sliders, {Normal}},
+        {Part::HScrollThumb, Group::Sliders, {Normal, Hot, Pressed}},
+        {Part::ScrollArrow, Group::Sliders, {Normal, Hot, Pressed}, kArrowGlyphs},
+        {Part::Header, Group::Controls, {Normal, Hot, Pressed}},
+        {Part::TabTop, Group::Controls, {Normal, Hot, Active}},
+        {Part::TabBottom, Group::Controls, {Normal, Active}},
+        {Part::Popup, Group::Chrome, {Normal}},
+        {Part::Dial, Group::Sliders, {Normal}},
+        {Part::GlyphButton, Group::Controls, {Normal, Hot, Pressed}, kButtonGlyphs},
+        {Part::CircleButton, Group::Controls, {Normal, Hot, Pressed}},
+        {Part::Expander, Group::Marks, {Normal, Active}},
+        {Part::Switch, Group::Marks, {Normal, Active}},
+        {Part::Glyph, Group::Marks, {Normal}, kMarkGlyphs},
+        {Part::SizeGrip, Group::Chrome, {Normal}},
+        {Part::ToolFace, Group::Chrome, {Normal, Hot, Pressed}},
+        {Part::SegmentLeft, Group::Controls, {Normal, Pressed}, {Glyph::None}, true},
+        {Part::SegmentMiddle, Group::Controls, {Normal, Pressed}, {Glyph::None}, true},
+        {Part::SegmentRight, Group::Controls, {Normal, Pressed}, {Glyph::None}, true},
+        {Part::DeleteButton, Group::Controls, {Normal, Pressed}, {Glyph::None}, true},
+        {Part::Dot, Group::Marks, {Normal, Active}, {Glyph::None}, true},
+        {Part::Loupe, Group::Chrome, {Normal}, {Glyph::None}, true},
+        {Part::ToolGlyph, Group::Chrome, {Normal},
+         {Glyph::Action, Glyph::Plus, Glyph::ArrowDown, Glyph::ArrowLeft, Glyph::ArrowRight, Glyph::ArrowUp,
+          Glyph::ChevronLeft, Glyph::ChevronRight, Glyph::Bookmarks, Glyph::Camera, Glyph::Compose, Glyph::Cross,
+          Glyph::Ellipsis, Glyph::Tick, Glyph::FastForward, Glyph::Info, Glyph::Organize, Glyph::PageCurl,
+          Glyph::Pause, Glyph::Play, Glyph::Refresh, Glyph::Reply, Glyph::Rewind, Glyph::Search, Glyph::Stop,
+          Glyph::Trash},
+         true},
     };
     return layouts;
 }
@@ -74,6 +115,31 @@ Geometry geometry(Part part, const Palette& p)
     case Part::Toolbar: return {{32, 32}, {4, 4, 4, 4}};
     case Part::Panel: return {{32, 32}, {8, 8, 8, 8}};
     case Part::Splitter: return {{10, 32}, {2, 0, 2, 0}};
+    case Part::VGroove:
+    case Part::VTrackFill: return {{6, 32}, {0, 4, 0, 4}};
+    case Part::VThumb: return {p.thumb.transposed(), {}};
+    case Part::HScrollTrack: return {{32, 16}, {4, 0, 4, 0}};
+    case Part::HScrollThumb: return {{32, 16}, {8, 0, 8, 0}};
+    case Part::ScrollArrow: return {{16, 16}, {}};
+    case Part::Header: return {{32, 24}, {4, 4, 4, 4}};
+    case Part::TabTop:
+    case Part::TabBottom: return {{40, 28}, {8, 8, 8, 8}};
+    case Part::Popup: return {{40, 40}, {12, 12, 12, 12}};
+    case Part::Dial: return {{32, 32}, {}};
+    case Part::GlyphButton: return {{20, 20}, {}};
+    case Part::CircleButton: return {{28, 28}, {}};
+    case Part::Expander: return {{16, 16}, {}};
+    case Part::Switch: return {p.mobile ? QSize(52, 32) : QSize(40, 22), {}};
+    case Part::Glyph: return {{16, 16}, {}};
+    case Part::SizeGrip: return {{16, 16}, {}};
+    case Part::ToolFace: return {{32, 32}, {8, 8, 8, 8}};
+    case Part::SegmentLeft: return {{32, 28}, {corner, vcorner, 2, vcorner}};
+    case Part::SegmentMiddle: return {{32, 28}, {2, vcorner, 2, vcorner}};
+    case Part::SegmentRight: return {{32, 28}, {2, vcorner, corner, vcorner}};
+    case Part::DeleteButton: return {{44, 28}, {corner, vcorner, corner, vcorner}};
+    case Part::Dot: return {{8, 8}, {}};
+    case Part::Loupe: return {{48, 48}, {}};
+    case Part::ToolGlyph: return {{24, 24}, {}};
     }
     return {};
 }
@@ -530,6 +596,390 @@ void drawSplitter(QPainter& g, const Palette& p, const QRectF& r)
     g.fillRect(QRectF(r.right() - 1, r.top(), 1, r.height()), qc(line));
 }
 
+// Draws a part made for the other axis: x and y swap inside r.
+template <typename Draw>
+void transposed(QPainter& g, const QRectF& r, Draw draw)
+{
+    g.save();
+    g.translate(r.topLeft());
+    g.setTransform(QTransform(0, 1, 1, 0, 0, 0), true);
+    draw(QRectF(0, 0, r.height(), r.width()));
+    g.restore();
+}
+
+// Draws a part upside down inside r.
+template <typename Draw>
+void flipped(QPainter& g, const QRectF& r, Draw draw)
+{
+    g.save();
+    g.translate(0, r.top() + r.bottom());
+    g.scale(1, -1);
+    draw(r);
+    g.restore();
+}
+
+// ---- glyphs, drawn in a unit box so one drawing serves every size
+
+class GlyphPen {
+public:
+    GlyphPen(QPainter& g, const QRectF& box, QRgb colour) : g_(g), box_(box), colour_(qc(colour))
+    {
+        g_.setPen(QPen(colour_, box.width() * 0.1, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        g_.setBrush(Qt::NoBrush);
+    }
+    QPointF at(double x, double y) const { return {box_.left() + x * box_.width(), box_.top() + y * box_.height()}; }
+    QRectF box(double x, double y, double w, double h) const { return QRectF(at(x, y), at(x + w, y + h)); }
+    void line(double x1, double y1, double x2, double y2) { g_.drawLine(at(x1, y1), at(x2, y2)); }
+    void poly(std::initializer_list<QPointF> unitPoints, bool filled, bool closed = false)
+    {
+        QPainterPath path;
+        bool first = true;
+        for (const QPointF& u : unitPoints) {
+            first ? path.moveTo(at(u.x(), u.y())) : path.lineTo(at(u.x(), u.y()));
+            first = false;
+        }
+        if (closed || filled)
+            path.closeSubpath();
+        if (filled)
+            g_.fillPath(path, colour_);
+        else
+            g_.drawPath(path);
+    }
+    void rect(double x, double y, double w, double h, double radius = 0) { g_.drawRoundedRect(box(x, y, w, h), radius, radius); }
+    void fillRect(double x, double y, double w, double h) { g_.fillRect(box(x, y, w, h), colour_); }
+    void circle(double cx, double cy, double r, bool filled = false)
+    {
+        const QRectF c = box(cx - r, cy - r, 2 * r, 2 * r);
+        if (filled) {
+            QPainterPath path;
+            path.addEllipse(c);
+            g_.fillPath(path, colour_);
+        } else {
+            g_.drawEllipse(c);
+        }
+    }
+    void arc(double cx, double cy, double r, int startDegrees, int spanDegrees)
+    {
+        g_.drawArc(box(cx - r, cy - r, 2 * r, 2 * r), startDegrees * 16, spanDegrees * 16);
+    }
+    // Turns what follows about the box's centre.
+    void turn(double degrees)
+    {
+        g_.translate(box_.center());
+        g_.rotate(degrees);
+        g_.translate(-box_.center());
+    }
+
+private:
+    QPainter& g_;
+    QRectF box_;
+    QColor colour_;
+};
+
+// Degrees that turn a right-pointing glyph to point the glyph's way.
+double pointing(Glyph glyph)
+{
+    switch (glyph) {
+    case Glyph::ChevronLeft:
+    case Glyph::ArrowLeft: return 180;
+    case Glyph::ChevronUp:
+    case Glyph::ArrowUp: return -90;
+    case Glyph::ChevronDown:
+    case Glyph::ArrowDown: return 90;
+    default: return 0;
+    }
+}
+
+void drawGlyph(QPainter& g, Glyph glyph, const QRectF& box, QRgb colour)
+{
+    g.save();
+    GlyphPen pen(g, box, colour);
+    pen.turn(pointing(glyph));
+    switch (glyph) {
+    case Glyph::None: break;
+    case Glyph::Tick: tick(g, box, colour); break;
+    case Glyph::ChevronLeft:
+    case Glyph::ChevronRight:
+    case Glyph::ChevronUp:
+    case Glyph::ChevronDown: pen.poly({{0.38, 0.2}, {0.66, 0.5}, {0.38, 0.8}}, false); break;
+    case Glyph::ArrowLeft:
+    case Glyph::ArrowRight:
+    case Glyph::ArrowUp:
+    case Glyph::ArrowDown:
+        pen.line(0.15, 0.5, 0.82, 0.5);
+        pen.poly({{0.55, 0.22}, {0.85, 0.5}, {0.55, 0.78}}, false);
+        break;
+    case Glyph::Plus: pen.line(0.5, 0.18, 0.5, 0.82); [[fallthrough]];
+    case Glyph::Minus: pen.line(0.18, 0.5, 0.82, 0.5); break;
+    case Glyph::Cross:
+        pen.line(0.25, 0.25, 0.75, 0.75);
+        pen.line(0.75, 0.25, 0.25, 0.75);
+        break;
+    case Glyph::Search:
+        pen.circle(0.42, 0.42, 0.24);
+        pen.line(0.6, 0.6, 0.84, 0.84);
+        break;
+    case Glyph::Eye:
+        pen.poly({{0.08, 0.5}, {0.3, 0.28}, {0.7, 0.28}, {0.92, 0.5}, {0.7, 0.72}, {0.3, 0.72}}, false, true);
+        pen.circle(0.5, 0.5, 0.12, true);
+        break;
+    case Glyph::Ellipsis:
+        for (double x : {0.22, 0.5, 0.78})
+            pen.circle(x, 0.5, 0.08, true);
+        break;
+    case Glyph::Info:
+        pen.circle(0.5, 0.5, 0.38);
+        pen.circle(0.5, 0.32, 0.05, true);
+        pen.line(0.5, 0.46, 0.5, 0.7);
+        break;
+    case Glyph::Action:
+        pen.poly({{0.3, 0.4}, {0.2, 0.4}, {0.2, 0.88}, {0.8, 0.88}, {0.8, 0.4}, {0.7, 0.4}}, false);
+        pen.line(0.5, 0.1, 0.5, 0.62);
+        pen.poly({{0.34, 0.26}, {0.5, 0.1}, {0.66, 0.26}}, false);
+        break;
+    case Glyph::Bookmarks: pen.poly({{0.28, 0.12}, {0.72, 0.12}, {0.72, 0.88}, {0.5, 0.68}, {0.28, 0.88}}, false, true); break;
+    case Glyph::Camera:
+        pen.rect(0.1, 0.3, 0.8, 0.54, 0.08);
+        pen.poly({{0.34, 0.3}, {0.4, 0.18}, {0.6, 0.18}, {0.66, 0.3}}, false);
+        pen.circle(0.5, 0.57, 0.15);
+        break;
+    case Glyph::Compose:
+        pen.poly({{0.5, 0.22}, {0.14, 0.22}, {0.14, 0.86}, {0.78, 0.86}, {0.78, 0.5}}, false);
+        pen.line(0.42, 0.58, 0.86, 0.14);
+        break;
+    case Glyph::Trash:
+        pen.line(0.14, 0.24, 0.86, 0.24);
+        pen.poly({{0.38, 0.24}, {0.4, 0.12}, {0.6, 0.12}, {0.62, 0.24}}, false);
+        pen.poly({{0.22, 0.24}, {0.28, 0.88}, {0.72, 0.88}, {0.78, 0.24}}, false);
+        break;
+    case Glyph::Organize:
+        pen.poly({{0.1, 0.22}, {0.4, 0.22}, {0.48, 0.32}, {0.9, 0.32}, {0.9, 0.82}, {0.1, 0.82}}, false, true);
+        break;
+    case Glyph::PageCurl:
+        pen.poly({{0.2, 0.1}, {0.8, 0.1}, {0.8, 0.62}, {0.56, 0.9}, {0.2, 0.9}}, false, true);
+        pen.poly({{0.8, 0.62}, {0.56, 0.62}, {0.56, 0.9}}, false);
+        break;
+    case Glyph::Pause:
+        pen.fillRect(0.24, 0.18, 0.16, 0.64);
+        pen.fillRect(0.6, 0.18, 0.16, 0.64);
+        break;
+    case Glyph::Play: pen.poly({{0.28, 0.16}, {0.82, 0.5}, {0.28, 0.84}}, true); break;
+    case Glyph::Rewind:
+        pen.poly({{0.5, 0.24}, {0.1, 0.5}, {0.5, 0.76}}, true);
+        pen.poly({{0.9, 0.24}, {0.5, 0.5}, {0.9, 0.76}}, true);
+        break;
+    case Glyph::FastForward:
+        pen.poly({{0.1, 0.24}, {0.5, 0.5}, {0.1, 0.76}}, true);
+        pen.poly({{0.5, 0.24}, {0.9, 0.5}, {0.5, 0.76}}, true);
+        break;
+    case Glyph::Stop: pen.fillRect(0.22, 0.22, 0.56, 0.56); break;
+    case Glyph::Refresh:
+        pen.arc(0.5, 0.52, 0.32, 60, 290);
+        pen.poly({{0.56, 0.1}, {0.72, 0.24}, {0.54, 0.36}}, false);
+        break;
+    case Glyph::Reply:
+        pen.poly({{0.38, 0.2}, {0.1, 0.46}, {0.38, 0.72}}, false);
+        pen.arc(0.5, 0.8, 0.34, 0, 90);
+        pen.line(0.12, 0.46, 0.5, 0.46);
+        break;
+    }
+    g.restore();
+}
+
+// ---- parts added for the complete set of lookups
+
+QRgb mutedGlyph(const Palette& p) { return darker(p.mutedText, 0.25); }
+
+void drawScrollArrow(QPainter& g, const Palette& p, const QRectF& r, State s, Glyph glyph)
+{
+    if (qAlpha(p.scrollTrack) != 0) {
+        const QRgb base = s == State::Hot ? darker(p.scrollTrack, 0.08) : s == State::Pressed ? darker(p.scrollTrack, 0.2)
+                                                                                              : p.scrollTrack;
+        g.fillRect(r, faceBrush(p, base, r));
+    }
+    const QRgb ink = s == State::Pressed ? p.text : mutedGlyph(p);
+    drawGlyph(g, glyph, r.adjusted(3, 3, -3, -3), qAlpha(p.scrollTrack) == 0 ? withAlpha(ink, 0x90) : ink);
+}
+
+void drawHeader(QPainter& g, const Palette& p, const QRectF& r, State s)
+{
+    const QRgb base = s == State::Hot ? mix(p.surface, p.faceHot, 0.6) : s == State::Pressed ? mix(p.surface, p.facePressed, 0.7)
+                                                                                            : p.surface;
+    g.fillRect(r, faceBrush(p, base, r));
+    const QRgb line = mix(p.fieldEdge, p.surface, 0.4);
+    g.fillRect(QRectF(r.left(), r.bottom() - 1, r.width(), 1), qc(line));
+    g.fillRect(QRectF(r.right() - 1, r.top() + 4, 1, r.height() - 8), qc(line));
+}
+
+void drawTab(QPainter& g, const Palette& p, const QRectF& r, State s)
+{
+    if (p.mobile) {
+        if (s == State::Normal)
+            return;
+        const QRgb tint = withAlpha(p.accent, s == State::Hot ? 0x14 : 0x26);
+        if (p.fieldLook == FieldLook::Underline && s == State::Active)
+            g.fillRect(QRectF(r.left(), r.bottom() - 3, r.width(), 3), qc(p.accent));
+        else
+            fillRounded(g, r.adjusted(2, 2, -2, -2), p.radius, qc(tint));
+        return;
+    }
+    // Top corners rounded, the bottom runs into the page.
+    const double radius = std::min(p.radius, 4.0);
+    const QRectF body = r.adjusted(1, s == State::Active ? 1 : 3, -1, radius + 1);
+    const QRgb base = s == State::Active ? p.surface : s == State::Hot ? p.faceHot : mix(p.face, p.window, 0.5);
+    g.save();
+    g.setClipRect(r, Qt::IntersectClip);
+    fillRounded(g, body, radius, faceBrush(p, base, body));
+    outline(g, body, radius, mix(p.fieldEdge, p.window, 0.3), 1);
+    g.restore();
+    if (s != State::Active)
+        g.fillRect(QRectF(r.left(), r.bottom() - 1, r.width(), 1), qc(mix(p.fieldEdge, p.window, 0.3)));
+}
+
+void drawPopup(QPainter& g, const Palette& p, const QRectF& r)
+{
+    const QRectF body = r.adjusted(3, 2, -3, -4);
+    const double radius = std::min(p.radius, 6.0);
+    dropShadow(g, body, radius);
+    fillRounded(g, body, radius, faceBrush(p, p.surface, body));
+    if (!(p.shadow && p.finish == Finish::Flat))
+        outline(g, body, radius, mix(p.fieldEdge, p.surface, 0.4), 1);
+}
+
+void drawDial(QPainter& g, const Palette& p, const QRectF& r)
+{
+    const QRectF body = r.adjusted(2, 2, -2, -3);
+    dropShadow(g, body, body.width() / 2);
+    fillRounded(g, body, body.width() / 2, faceBrush(p, p.mobile ? p.surface : p.face, body));
+    if (p.finish == Finish::Aqua)
+        aquaHighlight(g, body, body.width() / 2);
+    outline(g, body, body.width() / 2, qAlpha(p.edge) == 0 ? p.fieldEdge : p.edge, 1);
+}
+
+// A face that shows only under the pointer or when pressed.
+void hoverFace(QPainter& g, const Palette& p, const QRectF& body, double radius, State s)
+{
+    if (s == State::Hot)
+        fillRounded(g, body, radius, qc(withAlpha(p.text, 0x16)));
+    else if (s == State::Pressed)
+        fillRounded(g, body, radius, qc(withAlpha(p.text, 0x30)));
+}
+
+void drawGlyphButton(QPainter& g, const Palette& p, const QRectF& r, State s, Glyph glyph)
+{
+    hoverFace(g, p, r.adjusted(1, 1, -1, -1), std::min(p.radius, 3.0), s);
+    drawGlyph(g, glyph, r.adjusted(4, 4, -4, -4), s == State::Pressed ? p.text : mutedGlyph(p));
+}
+
+void drawCircleButton(QPainter& g, const Palette& p, const QRectF& r, State s)
+{
+    const QRectF body = r.adjusted(2, 2, -2, -2);
+    const int alpha = s == State::Pressed ? 0x48 : s == State::Hot ? 0x24 : 0;
+    if (alpha)
+        fillRounded(g, body, body.width() / 2, qc(withAlpha(p.accent, alpha)));
+    outline(g, body, body.width() / 2, withAlpha(p.accent, 0x80), 1);
+}
+
+void drawExpander(QPainter& g, const Palette& p, const QRectF& r, State s)
+{
+    const bool open = s == State::Active;
+    const QRgb ink = mutedGlyph(p);
+    if (p.finish == Finish::Glossy) {
+        // Plus and minus in a small box.
+        const QRectF box = r.adjusted(3.5, 3.5, -3.5, -3.5);
+        fillRounded(g, box, 1, faceBrush(p, p.field, box));
+        outline(g, box, 1, p.markEdge, 1);
+        drawGlyph(g, open ? Glyph::Minus : Glyph::Plus, box.adjusted(1, 1, -1, -1), p.text);
+        return;
+    }
+    if (p.finish == Finish::Gradient || p.finish == Finish::Aqua) {
+        GlyphPen pen(g, r, ink);
+        g.save();
+        pen.turn(open ? 90 : 0);
+        pen.poly({{0.34, 0.24}, {0.72, 0.5}, {0.34, 0.76}}, true);
+        g.restore();
+        return;
+    }
+    drawGlyph(g, open ? Glyph::ChevronDown : Glyph::ChevronRight, r.adjusted(2, 2, -2, -2), ink);
+}
+
+void drawSwitch(QPainter& g, const Palette& p, const QRectF& r, State s)
+{
+    const bool on = s == State::Active;
+    const bool material = p.fieldLook == FieldLook::Underline;
+    const QRectF track = material ? QRectF(r.left() + 6, r.center().y() - 7, r.width() - 12, 14) : r.adjusted(2, 2, -2, -2);
+    const double knob = material ? 20 : track.height() - 4;
+    if (material)
+        fillRounded(g, track, 7, qc(on ? withAlpha(p.accent, 0x80) : 0xFFBDBDBD));
+    else {
+        fillRounded(g, track, track.height() / 2, faceBrush(p, on ? p.accent : p.field, track));
+        if (!on)
+            outline(g, track, track.height() / 2, mix(p.fieldEdge, p.field, 0.2), 1.5);
+    }
+    const double inset = material ? 2 : (track.height() - knob) / 2;
+    const double x = on ? r.right() - inset - knob - (material ? 0 : 2) : r.left() + inset + (material ? 0 : 2);
+    const QRectF body(x, r.center().y() - knob / 2, knob, knob);
+    dropShadow(g, body, knob / 2);
+    fillRounded(g, body, knob / 2, qc(material && on ? p.accent : material ? 0xFFF1F1F1 : 0xFFFFFFFF));
+    if (!material)
+        outline(g, body, knob / 2, withAlpha(0xFF000000, 0x30), 0.5);
+}
+
+void drawSizeGrip(QPainter& g, const Palette& p, const QRectF& r)
+{
+    const QRgb ink = darker(p.window, 0.35);
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; i + j < 3; ++j)
+            g.fillRect(QRectF(r.right() - 4 - 4 * i, r.bottom() - 4 - 4 * j, 2, 2), qc(ink));
+}
+
+void drawSegment(QPainter& g, const Palette& p, const QRectF& r, State s, Part part)
+{
+    const double m = bodyMargin(p);
+    const double reach = p.radius + 4;
+    const QRectF body = r.adjusted(part == Part::SegmentLeft ? m : -reach, m, part == Part::SegmentRight ? -m : reach, -m);
+    const QRgb edge = qAlpha(p.edge) ? p.edge : p.accent;
+    g.save();
+    g.setClipRect(r, Qt::IntersectClip);
+    fillRounded(g, body, p.radius, qc(s == State::Pressed ? p.accent : p.field));
+    outline(g, body, p.radius, edge, 1);
+    g.restore();
+    if (part != Part::SegmentLeft)
+        g.fillRect(QRectF(r.left(), body.top(), 1, body.height()), qc(edge));
+}
+
+void drawDeleteButton(QPainter& g, const Palette& p, const QRectF& r, State s)
+{
+    const QRgb red = p.fieldLook == FieldLook::Underline ? 0xFFF44336 : 0xFFFF3B30;
+    const QRectF body = r.adjusted(bodyMargin(p), bodyMargin(p), -bodyMargin(p), -bodyMargin(p));
+    fillRounded(g, body, p.radius, qc(s == State::Pressed ? darker(red, 0.2) : red));
+}
+
+void drawDot(QPainter& g, const Palette& p, const QRectF& r, State s)
+{
+    const QRectF dot = r.adjusted(1, 1, -1, -1);
+    fillRounded(g, dot, dot.width() / 2, qc(s == State::Active ? p.accent : withAlpha(p.text, 0x40)));
+}
+
+void drawLoupe(QPainter& g, const Palette& p, const QRectF& r)
+{
+    const QRectF lens = r.adjusted(3, 3, -3, -5);
+    dropShadow(g, lens, lens.width() / 2);
+    outline(g, lens, lens.width() / 2, 0xFFFFFFFF, 3);
+    outline(g, lens, lens.width() / 2, mix(p.fieldEdge, 0xFF000000, 0.2), 1);
+}
+
+QRgb markGlyphColour(const Palette& p, Glyph glyph)
+{
+    return glyph == Glyph::ChevronRight || glyph == Glyph::Search ? p.mutedText : p.accent;
+}
+
+// Tool bar symbols take the bar's button colour: the tint on iOS, ink where buttons are filled.
+QRgb toolGlyphColour(const Palette& p)
+{
+    return qAlpha(p.edge) ? p.buttonText : p.text;
+}
+
 void drawPart(QPainter& g, const Palette& p, const Slot& slot)
 {
     const QRectF r(slot.rect);
@@ -550,6 +1000,31 @@ void drawPart(QPainter& g, const Palette& p, const Slot& slot)
     case Part::Toolbar: drawToolbar(g, p, r); break;
     case Part::Panel: drawPanel(g, p, r); break;
     case Part::Splitter: drawSplitter(g, p, r); break;
+    case Part::VGroove: transposed(g, r, [&](const QRectF& t) { drawGroove(g, p, t, false); }); break;
+    case Part::VTrackFill: transposed(g, r, [&](const QRectF& t) { drawGroove(g, p, t, true); }); break;
+    case Part::VThumb: transposed(g, r, [&](const QRectF& t) { drawThumb(g, p, t, slot.state); }); break;
+    case Part::HScrollTrack: transposed(g, r, [&](const QRectF& t) { drawScrollTrack(g, p, t); }); break;
+    case Part::HScrollThumb: transposed(g, r, [&](const QRectF& t) { drawScrollThumb(g, p, t, slot.state); }); break;
+    case Part::ScrollArrow: drawScrollArrow(g, p, r, slot.state, slot.glyph); break;
+    case Part::Header: drawHeader(g, p, r, slot.state); break;
+    case Part::TabTop: drawTab(g, p, r, slot.state); break;
+    case Part::TabBottom: flipped(g, r, [&](const QRectF& t) { drawTab(g, p, t, slot.state); }); break;
+    case Part::Popup: drawPopup(g, p, r); break;
+    case Part::Dial: drawDial(g, p, r); break;
+    case Part::GlyphButton: drawGlyphButton(g, p, r, slot.state, slot.glyph); break;
+    case Part::CircleButton: drawCircleButton(g, p, r, slot.state); break;
+    case Part::Expander: drawExpander(g, p, r, slot.state); break;
+    case Part::Switch: drawSwitch(g, p, r, slot.state); break;
+    case Part::Glyph: drawGlyph(g, slot.glyph, r.adjusted(2, 2, -2, -2), markGlyphColour(p, slot.glyph)); break;
+    case Part::SizeGrip: drawSizeGrip(g, p, r); break;
+    case Part::ToolFace: hoverFace(g, p, r.adjusted(2, 2, -2, -2), std::min(p.radius, 4.0), slot.state); break;
+    case Part::SegmentLeft:
+    case Part::SegmentMiddle:
+    case Part::SegmentRight: drawSegment(g, p, r, slot.state, slot.part); break;
+    case Part::DeleteButton: drawDeleteButton(g, p, r, slot.state); break;
+    case Part::Dot: drawDot(g, p, r, slot.state); break;
+    case Part::Loupe: drawLoupe(g, p, r); break;
+    case Part::ToolGlyph: drawGlyph(g, slot.glyph, r.adjusted(2, 2, -2, -2), toolGlyphColour(p)); break;
     }
 }
 
@@ -563,17 +1038,24 @@ QImage blank(QSize logical, double scale)
 
 }  // namespace
 
-const Slot& AtlasLayout::find(Part part, State state) const
+const Slot* AtlasLayout::findSlot(Part part, State state, Glyph glyph) const
 {
     for (const Slot& s : entries)
-        if (s.part == part && s.state == state)
-            return s;
+        if (s.part == part && s.state == state && s.glyph == glyph)
+            return &s;
+    return nullptr;
+}
+
+const Slot& AtlasLayout::find(Part part, State state, Glyph glyph) const
+{
+    if (const Slot* slot = findSlot(part, state, glyph))
+        return *slot;
     throw std::logic_error("atlas part not laid out");
 }
 
 AtlasLayout layoutAtlases(const Palette& palette)
 {
-    constexpr int width = 160;  // logical width of every atlas
+    constexpr int width = 256;  // logical width of every atlas
     constexpr int gap = 2;
     AtlasLayout layout;
     const int atlasCount = int(palette.atlases.size());
@@ -582,17 +1064,21 @@ AtlasLayout layoutAtlases(const Palette& palette)
     std::vector<QPoint> cursor(size_t(atlasCount), QPoint(gap, gap));
     std::vector<int> shelf(size_t(atlasCount), 0);
     for (const PartLayout& partLayout : partLayouts()) {
+        if (partLayout.mobileOnly && !palette.mobile)
+            continue;
         const int atlas = palette.groupAtlas[size_t(partLayout.group)];
         const Geometry geo = geometry(partLayout.part, palette);
-        for (State state : partLayout.states) {
-            QPoint& at = cursor[size_t(atlas)];
-            if (at.x() + geo.size.width() + gap > width) {
-                at = QPoint(gap, at.y() + shelf[size_t(atlas)] + gap);
-                shelf[size_t(atlas)] = 0;
+        for (Glyph glyph : partLayout.glyphs) {
+            for (State state : partLayout.states) {
+                QPoint& at = cursor[size_t(atlas)];
+                if (at.x() + geo.size.width() + gap > width) {
+                    at = QPoint(gap, at.y() + shelf[size_t(atlas)] + gap);
+                    shelf[size_t(atlas)] = 0;
+                }
+                layout.entries.push_back({partLayout.part, state, glyph, atlas, QRect(at, geo.size), geo.caps});
+                shelf[size_t(atlas)] = std::max(shelf[size_t(atlas)], geo.size.height());
+                at.rx() += geo.size.width() + gap;
             }
-            layout.entries.push_back({partLayout.part, state, atlas, QRect(at, geo.size), geo.caps});
-            shelf[size_t(atlas)] = std::max(shelf[size_t(atlas)], geo.size.height());
-            at.rx() += geo.size.width() + gap;
         }
     }
     for (int a = 0; a < atlasCount; ++a)

@@ -1,6 +1,7 @@
 #include "StyleBuilder.h"
 
 #include "Atlas.h"
+#include "Lookups.h"
 #include "framework/style/IndexedStyle.h"
 #include "framework/style/StyleColor.h"
 
@@ -111,58 +112,138 @@ public:
         return links;
     }
 
-    // Names the atlas and sets each (link property, state) pair of one part.
-    void slices(StyleObject& o, Part part, std::initializer_list<std::pair<const char*, State>> states)
+    // Names the atlas and sets each (link property, state) pair of one piece.
+    // A state the piece lacks gets no link: the control falls back to the
+    // normal one, as it does in real styles, and the style stays smaller.
+    void slices(StyleObject& o, const Recipe& r, std::initializer_list<std::pair<const char*, State>> states)
     {
-        o.setProperty(QStringLiteral("SourceLookup"), atlasName(p, lay.find(part, states.begin()->second).atlas));
-        for (const auto& [property, state] : states)
-            o.setProperty(QString::fromLatin1(property), links(lay.find(part, state)));
+        o.setProperty(QStringLiteral("SourceLookup"), atlasName(p, lay.find(r.piece, State::Normal, r.glyph).atlas));
+        for (const auto& [property, state] : states) {
+            if (const Slot* slot = lay.findSlot(r.piece, state, r.glyph))
+                o.setProperty(QString::fromLatin1(property), links(*slot));
+        }
     }
 
-    void buttonSlices(StyleObject& o, Part part)
+    QRgb ink(Ink i) const
     {
-        slices(o, part, {{"NormalLink", State::Normal}, {"HotLink", State::Hot}, {"PressedLink", State::Pressed},
-                         {"FocusedLink", State::Focused}});
+        const auto alpha = [](QRgb c, unsigned a) { return (c & 0x00FFFFFF) | (a << 24); };
+        switch (i) {
+        case Ink::None:
+        case Ink::Clear: return 0x00000000;
+        case Ink::Window: return p.window;
+        case Ink::Bar: return p.bar;
+        case Ink::Surface: return p.surface;
+        case Ink::Text: return p.text;
+        case Ink::Muted: return p.mutedText;
+        case Ink::ButtonText: return p.buttonText;
+        case Ink::ButtonTextPressed: return p.buttonTextPressed;
+        // Android spinners read as fields, so their text keeps the field colour.
+        case Ink::ComboText: return p.fieldLook == FieldLook::Underline ? p.text : p.buttonText;
+        case Ink::Accent: return p.accent;
+        case Ink::Field: return p.field;
+        case Ink::FieldEdge: return p.fieldEdge;
+        case Ink::Selection: return p.selection;
+        case Ink::SelectionText: return p.selectionText;
+        case Ink::SelectionHalf: return alpha(p.selection, 0x80);
+        case Ink::AltRow: return alpha(p.selection, 0x30);
+        case Ink::Line: return alpha(p.fieldEdge, 0x80);
+        case Ink::Focus: return p.focus;
+        case Ink::White: return 0xFFFFFFFF;
+        }
+        return 0;
     }
 
-    StyleObject& buttonText(StyleObject& parent, QRgb normal, QRgb pressed, const char* align = "Center")
+    void buttonTextColours(StyleObject& t, QRgb normal, QRgb pressed)
     {
-        StyleObject& t = part(parent, "TButtonStyleTextObject", QStringLiteral("text"), "Client");
-        t.setProperty(QStringLiteral("HorzTextAlign"), ident(align));
-        font(t);
         t.setProperty(QStringLiteral("NormalColor"), colour(normal));
         t.setProperty(QStringLiteral("HotColor"), colour(normal));
         t.setProperty(QStringLiteral("PressedColor"), colour(pressed));
         t.setProperty(QStringLiteral("FocusedColor"), colour(normal));
+    }
+
+    StyleObject& rectangle(StyleObject& parent, const Recipe& r)
+    {
+        StyleObject& o = part(parent, "TRectangle", QString::fromLatin1(r.name), r.align);
+        o.setProperty(QStringLiteral("Fill.Color"), colour(ink(r.ink)));
+        if (qAlpha(ink(r.ink2)) == 0)
+            o.setProperty(QStringLiteral("Stroke.Kind"), ident("None"));
+        else
+            o.setProperty(QStringLiteral("Stroke.Color"), colour(ink(r.ink2)));
+        if (r.radius > 0) {
+            o.setProperty(QStringLiteral("XRadius"), num(r.radius));
+            o.setProperty(QStringLiteral("YRadius"), num(r.radius));
+        }
+        return o;
+    }
+
+    StyleObject& textObject(StyleObject& parent, const Recipe& r, const char* className)
+    {
+        StyleObject& t = part(parent, className, QString::fromLatin1(r.name), r.align);
+        t.setProperty(QStringLiteral("HorzTextAlign"), ident(r.textAlign));
+        font(t);
         return t;
     }
 
-    StyleObject& rectangle(StyleObject& parent, const QString& name, const char* align, QRgb fill, QRgb stroke,
-                           double radius = 0)
+    // The object of one recipe, before its common properties and children.
+    StyleObject& makeObject(StyleObject& parent, const Recipe& r)
     {
-        StyleObject& r = part(parent, "TRectangle", name, align);
-        r.setProperty(QStringLiteral("Fill.Color"), colour(fill));
-        if (qAlpha(stroke) == 0)
-            r.setProperty(QStringLiteral("Stroke.Kind"), ident("None"));
-        else
-            r.setProperty(QStringLiteral("Stroke.Color"), colour(stroke));
-        if (radius > 0) {
-            r.setProperty(QStringLiteral("XRadius"), num(radius));
-            r.setProperty(QStringLiteral("YRadius"), num(radius));
+        const QString name = QString::fromLatin1(r.name);
+        switch (r.make) {
+        case Make::Layout: return part(parent, "TLayout", name, r.align);
+        case Make::Slice: {
+            StyleObject& o = part(parent, "TStyleObject", name, r.align);
+            slices(o, r, {{"SourceLink", State::Normal}});
+            return o;
         }
-        return r;
-    }
-
-    void brush(StyleObject& parent, const char* name, QRgb c)
-    {
-        StyleObject& b = add(parent, "TBrushObject", QString::fromLatin1(name));
-        b.setProperty(QStringLiteral("Brush.Color"), colour(c));
-    }
-
-    void fontObject(StyleObject& parent)
-    {
-        StyleObject& f = add(parent, "TFontObject", QStringLiteral("font"));
-        font(f);
+        case Make::Button: {
+            StyleObject& o = part(parent, "TButtonStyleObject", name, r.align);
+            slices(o, r, {{"NormalLink", State::Normal}, {"HotLink", State::Hot}, {"PressedLink", State::Pressed},
+                          {"FocusedLink", State::Focused}});
+            return o;
+        }
+        case Make::Check: {
+            StyleObject& o = part(parent, "TCheckStyleObject", name, r.align);
+            slices(o, r, {{"NormalLink", State::Normal}, {"HotLink", State::Hot}, {"PressedLink", State::Pressed},
+                          {"FocusedLink", State::Focused}, {"ActiveLink", State::Active}});
+            o.setProperty(QStringLiteral("ActiveTrigger"), ident(r.trigger));
+            return o;
+        }
+        case Make::Active: {
+            StyleObject& o = part(parent, "TActiveStyleObject", name, r.align);
+            slices(o, r, {{"SourceLink", State::Normal}, {"ActiveLink", r.activeState}});
+            o.setProperty(QStringLiteral("ActiveTrigger"), ident(r.trigger));
+            return o;
+        }
+        case Make::Text: {
+            StyleObject& t = textObject(parent, r, "TText");
+            t.setProperty(QStringLiteral("Color"), colour(ink(r.ink)));
+            return t;
+        }
+        case Make::ButtonText: {
+            StyleObject& t = textObject(parent, r, "TButtonStyleTextObject");
+            buttonTextColours(t, ink(r.ink), ink(r.ink2));
+            return t;
+        }
+        case Make::ActiveText: {
+            StyleObject& t = textObject(parent, r, "TActiveStyleTextObject");
+            t.setProperty(QStringLiteral("Color"), colour(ink(r.ink)));
+            t.setProperty(QStringLiteral("ActiveColor"), colour(ink(r.ink2)));
+            t.setProperty(QStringLiteral("ActiveTrigger"), ident(r.trigger));
+            return t;
+        }
+        case Make::Rect: return rectangle(parent, r);
+        case Make::Brush: {
+            StyleObject& b = add(parent, "TBrushObject", name);
+            b.setProperty(QStringLiteral("Brush.Color"), colour(ink(r.ink)));
+            return b;
+        }
+        case Make::Font: {
+            StyleObject& f = add(parent, "TFontObject", name);
+            font(f);
+            return f;
+        }
+        }
+        throw std::logic_error("unknown part maker");
     }
 
     void shadow(StyleObject& parent, double distance)
@@ -175,183 +256,76 @@ public:
         s.setProperty(QStringLiteral("ShadowColor"), colour(0xFF000000));
     }
 
-    bool macFocus() const { return p.finish == Finish::Gradient || p.finish == Finish::Aqua; }
-
-    // Text fields: frame slices that switch on focus, text brushes and font.
-    void textField(StyleObject& style)
+    void extra(StyleObject& o, Extra e)
     {
-        StyleObject& bg = part(style, "TActiveStyleObject", QStringLiteral("background"), "Contents");
-        slices(bg, Part::Field, {{"SourceLink", State::Normal}, {"ActiveLink", State::Focused}});
-        bg.setProperty(QStringLiteral("ActiveTrigger"), ident("Focused"));
-        if (macFocus()) {
-            StyleObject& glow = add(bg, "TGlowEffect", QStringLiteral("focusglow"));
-            glow.setProperty(QStringLiteral("Softness"), num(0.2));
-            glow.setProperty(QStringLiteral("GlowColor"), colour(p.focus));
-            glow.setProperty(QStringLiteral("Opacity"), num(0.6));
-            glow.setProperty(QStringLiteral("Trigger"), QStringLiteral("IsFocused=true"));
-            glow.setProperty(QStringLiteral("Enabled"), flag(false));
-        }
-        StyleObject& content = part(style, "TLayout", QStringLiteral("content"), "Client");
-        margins(content, 4, 2, 4, 2);
-        brush(style, "foreground", p.text);
-        brush(style, "selection", (p.selection & 0x00FFFFFF) | 0x80000000);
-        brush(style, "prompt", p.mutedText);
-        fontObject(style);
-    }
-
-    void build(StyleObject& root)
-    {
-        StyleObject* style = nullptr;
-        auto lookup = [&](const char* name) -> StyleObject& {
-            style = &add(root, "TLayout", QString::fromLatin1(name));
-            return *style;
-        };
-
-        lookup("backgroundstyle");
-        rectangle(*style, QStringLiteral("background"), "Contents", p.window, 0);
-
-        lookup("buttonstyle");
-        {
-            StyleObject& bg = part(*style, "TButtonStyleObject", QStringLiteral("background"), "Contents");
-            buttonSlices(bg, Part::Button);
+        switch (e) {
+        case Extra::None: break;
+        case Extra::RaisedShadow:
             if (p.shadow && p.finish == Finish::Flat)
-                shadow(bg, 1);
-            buttonText(*style, p.buttonText, p.buttonTextPressed);
-        }
-
-        for (const auto& [name, slicePart] : {std::pair{"checkboxstyle", Part::Check}, {"radiobuttonstyle", Part::Radio}}) {
-            lookup(name);
-            StyleObject& mark = part(*style, "TCheckStyleObject", QStringLiteral("background"), "Left");
-            size(mark, lay.find(slicePart, State::Normal).rect.size());
-            slices(mark, slicePart, {{"NormalLink", State::Normal}, {"HotLink", State::Hot}, {"PressedLink", State::Pressed},
-                                     {"FocusedLink", State::Focused}, {"ActiveLink", State::Active}});
-            mark.setProperty(QStringLiteral("ActiveTrigger"), ident("Checked"));
-            StyleObject& text = buttonText(*style, p.text, p.text, "Leading");
-            margins(text, 4, 0, 0, 0);
-        }
-
-        lookup("editstyle");
-        textField(*style);
-
-        // Android spinners read as fields, so their text keeps the field colour.
-        const bool fieldCombo = p.fieldLook == FieldLook::Underline;
-        lookup("comboboxstyle");
-        {
-            StyleObject& bg = part(*style, "TButtonStyleObject", QStringLiteral("background"), "Contents");
-            buttonSlices(bg, Part::Combo);
-            StyleObject& text = buttonText(*style, fieldCombo ? p.text : p.buttonText,
-                                           fieldCombo ? p.text : p.buttonTextPressed, "Leading");
-            margins(text, 6, 0, 24, 0);
-        }
-
-        lookup("colorcomboboxstyle");
-        {
-            StyleObject& bg = part(*style, "TButtonStyleObject", QStringLiteral("background"), "Contents");
-            buttonSlices(bg, Part::Combo);
-            StyleObject& swatch = rectangle(*style, QStringLiteral("color"), "Client", 0xFFFFFFFF, p.fieldEdge, 1);
-            margins(swatch, 6, 6, 26, 6);
-        }
-
-        lookup("listboxstyle");
-        {
-            StyleObject& bg = part(*style, "TStyleObject", QStringLiteral("background"), "Contents");
-            slices(bg, Part::ListFrame, {{"SourceLink", State::Normal}});
-            StyleObject& content = part(*style, "TLayout", QStringLiteral("content"), "Client");
-            margins(content, 2, 2, 2, 2);
-        }
-
-        lookup("listboxitemstyle");
-        {
-            StyleObject& hover = rectangle(*style, QStringLiteral("background"), "Contents", 0x00000000, 0);
-            StyleObject& anim = add(hover, "TColorAnimation", QStringLiteral("hoveranimation"));
+                shadow(o, 1);
+            break;
+        case Extra::BarShadow:
+            if (p.shadow && p.finish != Finish::Flat)
+                shadow(o, 0.5);
+            break;
+        case Extra::FocusGlow:
+            if (p.finish == Finish::Gradient || p.finish == Finish::Aqua) {
+                StyleObject& glow = add(o, "TGlowEffect", QStringLiteral("focusglow"));
+                glow.setProperty(QStringLiteral("Softness"), num(0.2));
+                glow.setProperty(QStringLiteral("GlowColor"), colour(p.focus));
+                glow.setProperty(QStringLiteral("Opacity"), num(0.6));
+                glow.setProperty(QStringLiteral("Trigger"), QStringLiteral("IsFocused=true"));
+                glow.setProperty(QStringLiteral("Enabled"), flag(false));
+            }
+            break;
+        case Extra::HoverAnimation: {
+            StyleObject& anim = add(o, "TColorAnimation", QStringLiteral("hoveranimation"));
             anim.setProperty(QStringLiteral("Duration"), num(0.1));
             anim.setProperty(QStringLiteral("PropertyName"), QStringLiteral("Fill.Color"));
             anim.setProperty(QStringLiteral("StartValue"), colour(0x00000000));
             anim.setProperty(QStringLiteral("StopValue"), colour((p.selection & 0x00FFFFFF) | 0x50000000));
             anim.setProperty(QStringLiteral("Trigger"), QStringLiteral("IsMouseOver=true"));
             anim.setProperty(QStringLiteral("TriggerInverse"), QStringLiteral("IsMouseOver=false"));
-            StyleObject& selection = part(*style, "TActiveStyleObject", QStringLiteral("selection"), "Contents");
-            slices(selection, Part::ListItem, {{"SourceLink", State::Normal}, {"ActiveLink", State::Active}});
-            selection.setProperty(QStringLiteral("ActiveTrigger"), ident("Selected"));
-            StyleObject& text = part(*style, "TActiveStyleTextObject", QStringLiteral("text"), "Client");
-            text.setProperty(QStringLiteral("HorzTextAlign"), ident("Leading"));
-            font(text);
-            text.setProperty(QStringLiteral("Color"), colour(p.text));
-            text.setProperty(QStringLiteral("ActiveColor"), colour(p.selectionText));
-            text.setProperty(QStringLiteral("ActiveTrigger"), ident("Selected"));
-            margins(text, 6, 0, 4, 0);
+            break;
         }
-
-        lookup("trackbarstyle");
-        {
-            StyleObject& track = part(*style, "TStyleObject", QStringLiteral("htrack"), "VertCenter");
-            track.setProperty(QStringLiteral("Height"), num(lay.find(Part::Groove, State::Normal).rect.height()));
-            slices(track, Part::Groove, {{"SourceLink", State::Normal}});
-            StyleObject& fill = part(track, "TStyleObject", QStringLiteral("hselection"), "Left");
-            slices(fill, Part::TrackFill, {{"SourceLink", State::Normal}});
-            StyleObject& thumb = add(*style, "TButtonStyleObject", QStringLiteral("thumb"));
-            size(thumb, p.thumb);
-            buttonSlices(thumb, Part::Thumb);
         }
+    }
 
-        lookup("scrollbarstyle");
-        {
-            StyleObject& bg = part(*style, "TStyleObject", QStringLiteral("background"), "Contents");
-            slices(bg, Part::ScrollTrack, {{"SourceLink", State::Normal}});
-            StyleObject& thumb = add(*style, "TButtonStyleObject", QStringLiteral("thumb"));
-            slices(thumb, Part::ScrollThumb, {{"NormalLink", State::Normal}, {"HotLink", State::Hot},
-                                              {"PressedLink", State::Pressed}, {"FocusedLink", State::Normal}});
-        }
+    void make(StyleObject& parent, const Recipe& r)
+    {
+        StyleObject& o = makeObject(parent, r);
+        if (r.ownSize)
+            size(o, lay.find(r.piece, State::Normal, r.glyph).rect.size());
+        if (r.width > 0)
+            o.setProperty(QStringLiteral("Width"), num(r.width));
+        if (r.height > 0)
+            o.setProperty(QStringLiteral("Height"), num(r.height));
+        if (r.margins != std::array<double, 4>{})
+            margins(o, r.margins[0], r.margins[1], r.margins[2], r.margins[3]);
+        if (r.hidden)
+            o.setProperty(QStringLiteral("Visible"), flag(false));
+        extra(o, r.extra);
+        for (const Recipe& child : r.children)
+            make(o, child);
+    }
 
-        lookup("scrollboxstyle");
-        {
-            rectangle(*style, QStringLiteral("background"), "Contents", p.window, 0);
-            part(*style, "TLayout", QStringLiteral("content"), "Client");
-        }
+    // The busy indicator's part: the strip's first frame, sliced from the image itself.
+    void spinnerPart(StyleObject& spinner)
+    {
+        StyleObject& ani = part(spinner, "TStyleObject", QStringLiteral("ani"), "Contents");
+        ani.setProperty(QStringLiteral("SourceLookup"), spinner.styleName());
+        ani.setProperty(QStringLiteral("SourceLink"),
+                        links({Part::Glyph, State::Normal, Glyph::None, 0, QRect(0, 0, kSpinnerFrame, kSpinnerFrame), {}}));
+    }
 
-        lookup("panelstyle");
-        {
-            StyleObject& bg = part(*style, "TStyleObject", QStringLiteral("background"), "Contents");
-            slices(bg, Part::Panel, {{"SourceLink", State::Normal}});
-        }
-
-        lookup("toolbarstyle");
-        {
-            StyleObject& bg = part(*style, "TStyleObject", QStringLiteral("background"), "Contents");
-            slices(bg, Part::Toolbar, {{"SourceLink", State::Normal}});
-            if (p.shadow && p.finish != Finish::Flat)
-                shadow(bg, 0.5);
-        }
-
-        lookup("labelstyle");
-        {
-            StyleObject& text = part(*style, "TText", QStringLiteral("text"), "Client");
-            text.setProperty(QStringLiteral("HorzTextAlign"), ident("Leading"));
-            text.setProperty(QStringLiteral("Color"), colour(p.text));
-            font(text);
-        }
-
-        lookup("memostyle");
-        textField(*style);
-
-        lookup("splitterstyle");
-        {
-            StyleObject& bg = part(*style, "TStyleObject", QStringLiteral("background"), "Contents");
-            slices(bg, Part::Splitter, {{"SourceLink", State::Normal}});
-        }
-
-        lookup("colorpanelstyle");
-        {
-            StyleObject& frame = part(*style, "TStyleObject", QStringLiteral("background"), "Contents");
-            slices(frame, Part::ListFrame, {{"SourceLink", State::Normal}});
-            StyleObject& marker = add(*style, "TStyleObject", QStringLiteral("marker"));
-            size(marker, lay.find(Part::Ring, State::Normal).rect.size());
-            slices(marker, Part::Ring, {{"SourceLink", State::Normal}});
-            StyleObject& hue = rectangle(*style, QStringLiteral("huetrack"), "Right", 0x00000000, p.fieldEdge);
-            hue.setProperty(QStringLiteral("Width"), num(20));
-            StyleObject& thumb = add(*style, "TButtonStyleObject", QStringLiteral("huethumb"));
-            size(thumb, p.thumb.transposed());
-            buttonSlices(thumb, Part::Thumb);
+    void build(StyleObject& root)
+    {
+        for (const LookupRecipe& lookup : lookupRecipes()) {
+            if (!reaches(lookup, p))
+                continue;
+            StyleObject& style = add(root, "TLayout", lookup.name);
+            for (const Recipe& r : lookup.parts)
+                make(style, r);
         }
     }
 
@@ -361,8 +335,8 @@ private:
 };
 
 // An image object holding one PNG item per scale.
-void addImage(StyleObject& root, const QString& name, const std::vector<double>& scales,
-              const std::function<QImage(double)>& draw)
+StyleObject& addImage(StyleObject& root, const QString& name, const std::vector<double>& scales,
+                      const std::function<QImage(double)>& draw)
 {
     StyleObject& image = root.addChild(std::make_unique<StyleObject>(QStringLiteral("TImage")));
     image.setProperty(QStringLiteral("StyleName"), name);
@@ -378,20 +352,10 @@ void addImage(StyleObject& root, const QString& name, const std::vector<double>&
         items.items.push_back(std::move(item));
     }
     image.setProperty(QStringLiteral("MultiResBitmap"), std::move(items));
+    return image;
 }
 
 }  // namespace
-
-const QStringList& controlLookups()
-{
-    static const QStringList lookups{
-        "backgroundstyle", "buttonstyle", "checkboxstyle", "radiobuttonstyle", "editstyle",
-        "comboboxstyle", "colorcomboboxstyle", "listboxstyle", "listboxitemstyle", "trackbarstyle",
-        "scrollbarstyle", "scrollboxstyle", "panelstyle", "toolbarstyle", "labelstyle",
-        "memostyle", "splitterstyle", "colorpanelstyle",
-    };
-    return lookups;
-}
 
 QByteArray encodePng(const QImage& image)
 {
@@ -428,10 +392,12 @@ std::unique_ptr<StyleObject> buildStyle(const Palette& p)
     d.setProperty(QStringLiteral("Title"), p.title);
     d.setProperty(QStringLiteral("Version"), QStringLiteral("1.0"));
 
-    addImage(*root, QStringLiteral("aniindicatorstyle"), p.atlases.front().scales,
-             [&](double scale) { return drawSpinner(p, scale); });
+    StyleObject& spinner = addImage(*root, QStringLiteral("aniindicatorstyle"), p.atlases.front().scales,
+                                    [&](double scale) { return drawSpinner(p, scale); });
 
-    Builder(p, layout).build(*root);
+    Builder builder(p, layout);
+    builder.spinnerPart(spinner);
+    builder.build(*root);
     return root;
 }
 

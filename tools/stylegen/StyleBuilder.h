@@ -8,14 +8,10 @@
 
 #include <QByteArray>
 #include <QImage>
-#include <QStringList>
 
 #include <memory>
 
 namespace stylegen {
-
-// The control style lookups every built-in style defines.
-const QStringList& controlLookups();
 
 // PNG bytes that depend only on the pixels: no time, no text chunks, fixed density.
 QByteArray encodePng(const QImage& image);
