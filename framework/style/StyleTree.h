@@ -83,9 +83,32 @@ struct SubObject {
     bool operator==(const SubObject&) const;
 };
 
+// Holds a large, rarely used alternative out of line, so that every value
+// (a style holds about a million) stays small.
+template <typename T> class Boxed {
+public:
+    Boxed(T value) : value_(std::make_unique<T>(std::move(value))) {}
+    Boxed(const Boxed& other) : value_(std::make_unique<T>(*other.value_)) {}
+    Boxed(Boxed&&) noexcept = default;
+    Boxed& operator=(const Boxed& other)
+    {
+        value_ = std::make_unique<T>(*other.value_);
+        return *this;
+    }
+    Boxed& operator=(Boxed&&) noexcept = default;
+
+    T* get() const { return value_.get(); }
+    bool operator==(const Boxed& other) const { return *value_ == *other.value_; }
+
+private:
+    std::unique_ptr<T> value_;
+};
+
 struct Value {
     using Data = std::variant<qint64, FloatValue, QString, Ident, SetValue, ListValue,
-                              BinaryValue, CollectionValue, SubObject>;
+                              BinaryValue, Boxed<CollectionValue>, SubObject>;
+    template <typename T>
+    using Stored = std::conditional_t<std::is_same_v<T, CollectionValue>, Boxed<CollectionValue>, T>;
     Data data;
     // The type byte a binary stream stored the value with (0: none), so that
     // a binary file written back keeps it (an empty wide string stays one).
@@ -99,16 +122,31 @@ struct Value {
         requires std::is_constructible_v<Data, T&&>
     Value(T&& v) : data(std::forward<T>(v)) {}
 
-    template <typename T> bool is() const { return std::holds_alternative<T>(data); }
-    template <typename T> const T* as() const { return std::get_if<T>(&data); }
-    template <typename T> T* as() { return std::get_if<T>(&data); }
+    template <typename T> bool is() const { return std::holds_alternative<Stored<T>>(data); }
+    template <typename T> const T* as() const { return const_cast<Value*>(this)->as<T>(); }
+    template <typename T> T* as()
+    {
+        if constexpr (std::is_same_v<T, Stored<T>>) {
+            return std::get_if<T>(&data);
+        } else {
+            auto* boxed = std::get_if<Stored<T>>(&data);
+            return boxed ? boxed->get() : nullptr;
+        }
+    }
 
     bool operator==(const Value& other) const { return data == other.data; }
 };
 
 struct Property {
-    QString name;  // one segment; dotted names are nested SubObject values
+    Property() = default;
+    Property(QString name, Value value = {}, bool transient = false)
+        : value(std::move(value)), name(std::move(name)), transient(transient)
+    {
+    }
+
+    // The value first: its alignment would otherwise leave a gap after the name.
     Value value;
+    QString name;  // one segment; dotted names are nested SubObject values
     // Held in memory only (a run-time property such as a brush's DefaultColor);
     // writers skip it.
     bool transient = false;
