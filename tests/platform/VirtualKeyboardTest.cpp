@@ -18,6 +18,11 @@ struct TNode : TFmxObject {
     std::optional<TWindowHandle> FormHandle() const override { return handle; }
 };
 
+std::string Text(const QStringList& calls)
+{
+    return calls.join(", ").toStdString();
+}
+
 struct Announcement {
     const void* sender;
     bool visible;
@@ -172,7 +177,7 @@ TEST_F(VirtualKeyboardService, ShowStartsActivatesRefocusesAndAnnouncesInOrder)
 
         EXPECT_TRUE(service.ShowVirtualKeyboard(&edit));
 
-        EXPECT_EQ(port->calls, c.expected);
+        EXPECT_EQ(Text(port->calls), Text(c.expected));
         ASSERT_EQ(announcements.size(), 1u);
         EXPECT_EQ(announcements[0].sender, static_cast<const void*>(&service));
         EXPECT_TRUE(announcements[0].visible);
@@ -197,7 +202,7 @@ TEST_F(VirtualKeyboardService, ShowOutsideAFormReturnsToTheFormThatAskedLast)
     port->calls.clear();
     TNode loose;
     EXPECT_TRUE(service.ShowVirtualKeyboard(&loose));
-    EXPECT_TRUE(port->calls.contains("focus 42"));
+    EXPECT_TRUE(port->calls.contains("focus 42")) << Text(port->calls);
     EXPECT_FALSE(service.ShowVirtualKeyboard(nullptr));
 }
 
@@ -206,7 +211,7 @@ TEST_F(VirtualKeyboardService, HideClosesTheWindowItFindsAndAnnouncesAnEmptyRect
     service.GetVirtualKeyboardState();
     port->calls.clear();
     EXPECT_TRUE(service.HideVirtualKeyboard());
-    EXPECT_EQ(port->calls, (QStringList{"find KbdWindow", "close 7"}));
+    EXPECT_EQ(Text(port->calls), "find KbdWindow, close 7");
     ASSERT_EQ(announcements.size(), 1u);
     EXPECT_EQ(announcements[0].sender, static_cast<const void*>(&service));
     EXPECT_FALSE(announcements[0].visible);
@@ -217,7 +222,7 @@ TEST_F(VirtualKeyboardService, HideClosesTheWindowItFindsAndAnnouncesAnEmptyRect
     port->calls.clear();
     announcements.clear();
     EXPECT_FALSE(service.HideVirtualKeyboard());
-    EXPECT_EQ(port->calls, QStringList{"find KbdWindow"});
+    EXPECT_EQ(Text(port->calls), "find KbdWindow");
     EXPECT_TRUE(announcements.empty());
 }
 
@@ -226,7 +231,7 @@ TEST_F(VirtualKeyboardService, WindowClassCanBeRenamed)
     EXPECT_EQ(service.WndClassName(), "KbdWindow");
     service.SetWndClassName("Other");
     EXPECT_FALSE(service.HideVirtualKeyboard());
-    EXPECT_EQ(port->calls, QStringList{"find Other"});
+    EXPECT_EQ(Text(port->calls), "find Other");
 }
 
 TEST(VirtualKeyboardStartUp, EnvironmentForcesTheModeElseTheTabletTestDecides)
@@ -301,13 +306,13 @@ TEST(MessageManager, DeliversByTypeToListenersStillSubscribed)
     manager.SubscribeToMessage<OtherMessage>([&](const void*, const TMessageBase&) { heard << "other"; });
 
     manager.SendMessage(nullptr, TVKStateChangeMessage(true, {}));
-    EXPECT_EQ(heard, (QStringList{"first", "self"})) << "one unsubscribed before its turn is skipped";
+    EXPECT_EQ(Text(heard), "first, self") << "one unsubscribed before its turn is skipped";
     heard.clear();
     manager.SendMessage(nullptr, TVKStateChangeMessage(false, {}));
-    EXPECT_EQ(heard, QStringList{"first"});
+    EXPECT_EQ(Text(heard), "first");
     manager.Unsubscribe<TVKStateChangeMessage>(first);
     manager.SendMessage(nullptr, TVKStateChangeMessage(false, {}));
-    EXPECT_EQ(heard, QStringList{"first"});
+    EXPECT_EQ(Text(heard), "first");
 }
 
 }  // namespace
