@@ -279,6 +279,12 @@ bool TX11KeyboardPort::StartProgram(const QString& path)
     process.setProgram(path);
     process.setStandardOutputFile(QProcess::nullDevice());
     process.setStandardErrorFile(QProcess::nullDevice());
+    // The keyboard must come up on the X server this port watches.
+    if (!displayName_.isEmpty()) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("DISPLAY"), QString::fromLocal8Bit(displayName_));
+        process.setProcessEnvironment(environment);
+    }
     return process.startDetached();
 }
 
