@@ -17,13 +17,12 @@ public:
     // Watches the control's widget and lives as long as it does.
     explicit TCaretKeyboard(TControl* control);
 
-    // Whether the caret is in an editable text control's widget.
-    static bool IsEditableText(const QWidget* widget);
-
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // A widget of a text control that is not read-only.
+    static bool IsEditableText(const QWidget* widget);
     void CaretShown();
     // transient: the caret moves straight on to another editable text control.
     void CaretHidden(bool transient);

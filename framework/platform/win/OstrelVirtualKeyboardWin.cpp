@@ -11,6 +11,10 @@ namespace fmx {
 
 namespace {
 
+// GetSystemMetrics indexes, named here as older SDK headers lack SM_DIGITIZER.
+constexpr int kTabletPcMetric = 86;
+constexpr int kDigitizerMetric = 94;
+
 HWND Hwnd(TWindowHandle window)
 {
     return reinterpret_cast<HWND>(window);
@@ -94,8 +98,8 @@ void TOstrelVirtualKeyboardWin::CloseWindow(TWindowHandle window)
 bool TOstrelVirtualKeyboardWin::IsMultiTouchTablet()
 {
     const QOperatingSystemVersion version = QOperatingSystemVersion::current();
-    return fmx::IsMultiTouchTablet(version.majorVersion(), version.minorVersion(), ::GetSystemMetrics(SM_TABLETPC),
-                                   ::GetSystemMetrics(SM_DIGITIZER));
+    return fmx::IsMultiTouchTablet(version.majorVersion(), version.minorVersion(), ::GetSystemMetrics(kTabletPcMetric),
+                                   ::GetSystemMetrics(kDigitizerMetric));
 }
 
 std::shared_ptr<IVirtualKeyboardPort> MakePlatformKeyboardPort()
