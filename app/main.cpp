@@ -2,6 +2,7 @@
 #include "Main.h"
 #include "Snapshot.h"
 
+#include "framework/platform/VirtualKeyboardService.h"
 #include "framework/render/StyleBookStyle.h"
 
 #include <QApplication>
@@ -19,6 +20,7 @@ int main(int argc, char** argv)
     fmx::InstallStyleBookLook();
     if (snapshot)
         return RunSnapshot(QApplication::arguments().mid(1));
+    fmx::StartVirtualKeyboardService();
     const TCommandLine commandLine = ParseCommandLine(QApplication::arguments());
     TMainForm form;
     MainForm = &form;

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages the build and the tests need, only when missing.
+# Installs the Debian 12 packages the build, the tests and the touch keyboard
+# (Onboard) need, only when missing.
 set -euo pipefail
 packages=(cmake ninja-build g++ qt6-base-dev qt6-image-formats-plugins libgl-dev
-          libdeflate-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core)
+          libdeflate-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core
+          libxcb1-dev xvfb onboard dbus)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -528,10 +528,15 @@ private:
 TForm::TForm() : TControl(nullptr, new TFormWidget(this))
 {
     MakeContainer();
+    keyboardSubscription_ = TMessageManager::DefaultManager().SubscribeToMessage<TVKStateChangeMessage>(
+        [this](const void*, const TMessageBase& message) {
+            VirtualKeyboardChanged(static_cast<const TVKStateChangeMessage&>(message));
+        });
 }
 
 TForm::~TForm()
 {
+    TMessageManager::DefaultManager().Unsubscribe<TVKStateChangeMessage>(keyboardSubscription_);
     // Widgets must not outlive the look they use.
     styleBook_ = nullptr;
     RefreshStyle();
@@ -599,6 +604,18 @@ void TForm::DoCreate()
 void TForm::DoShow()
 {
     Raise(OnShow, this);
+}
+
+std::optional<TWindowHandle> TForm::FormHandle() const
+{
+    return TWindowHandle(Widget()->winId());
+}
+
+void TForm::VirtualKeyboardChanged(const TVKStateChangeMessage& message)
+{
+    const TVirtualKeyboardEvent& event = message.KeyboardVisible() ? OnVirtualKeyboardShown : OnVirtualKeyboardHidden;
+    if (event)
+        event(this, message.KeyboardVisible(), message.KeyboardBounds());
 }
 
 void TForm::DoDropFiles(const QStringList& files)

@@ -6,6 +6,7 @@
 
 #include "framework/platform/Application.h"
 #include "framework/platform/PlatformServices.h"
+#include "framework/platform/VirtualKeyboard.h"
 
 #include <QPointF>
 #include <QPointer>
@@ -67,7 +68,7 @@ QRectF AlignedRect(TAlignLayout align, const TBounds& margins, QSizeF size, QRec
 // framework aligns them (top, bottom, left, right, then the client area).
 class TAlignEngine;
 
-class TControl : public TObject {
+class TControl : public TObject, public TFmxObject {
 public:
     TControl(const TControl&) = delete;
     TControl& operator=(const TControl&) = delete;
@@ -77,6 +78,7 @@ public:
 
     QWidget* Widget() const { return widget_; }
     TControl* Parent() const { return parent_; }
+    TFmxObject* ParentObject() const override { return parent_; }
     // The widget this control's children live in: its own for a container,
     // otherwise its container's.
     virtual QWidget* HostWidget() const;
@@ -215,6 +217,9 @@ private:
 // the platform look.
 using TStyleFactory = std::function<std::unique_ptr<QStyle>(TStyleBook& book)>;
 
+// The on-screen keyboard was shown or hidden; Bounds is where it is on the screen.
+using TVirtualKeyboardEvent = std::function<void(TObject* sender, bool KeyboardVisible, const TRect& Bounds)>;
+
 // Holds a control's update counter for one scope, so a failing handler
 // cannot leave its re-entry guard up for the rest of the run.
 class TUpdateBlock {
@@ -255,6 +260,11 @@ public:
     std::function<void(const QStringList& files)> OnDropFiles;
     // Raised after the window's style book changed.
     TNotifyEvent OnStyleBookChanged;
+    // The keyboard service announced the on-screen keyboard.
+    TVirtualKeyboardEvent OnVirtualKeyboardShown;
+    TVirtualKeyboardEvent OnVirtualKeyboardHidden;
+
+    std::optional<TWindowHandle> FormHandle() const override;
 
     void Show();
     void Close();
@@ -267,9 +277,11 @@ private:
     friend class TFormWidget;
     void DoShow();
     void DoDropFiles(const QStringList& files);
+    void VirtualKeyboardChanged(const TVKStateChangeMessage& message);
 
     TStyleBook* styleBook_ = nullptr;
     std::unique_ptr<QStyle> look_;
+    TMessageManager::TSubscriptionId keyboardSubscription_ = 0;
 };
 
 }  // namespace fmx

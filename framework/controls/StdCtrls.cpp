@@ -1,5 +1,7 @@
 #include "StdCtrls.h"
 
+#include "CaretKeyboard.h"
+
 #include "framework/core/Classes.h"
 
 #include <QCheckBox>
@@ -202,6 +204,7 @@ TEdit::TEdit(TControl* parent) : TControl(parent, new QLineEdit(parent->HostWidg
     QObject::connect(edit(), &QLineEdit::textEdited,
                      [this](const QString& text) { UserInput([this, text] { typed(text); }); });
     QObject::connect(edit(), &QLineEdit::editingFinished, [this] { UserInput([this] { confirmed(); }); });
+    new TCaretKeyboard(this);
 }
 
 QLineEdit* TEdit::edit() const
@@ -256,6 +259,16 @@ void TEdit::SetTextPrompt(const QString& prompt)
     edit()->setPlaceholderText(prompt);
 }
 
+bool TEdit::ReadOnly() const
+{
+    return edit()->isReadOnly();
+}
+
+void TEdit::SetReadOnly(bool readOnly)
+{
+    edit()->setReadOnly(readOnly);
+}
+
 TMemo::TMemo(TControl* parent)
     : TControl(parent, new QPlainTextEdit(parent->HostWidget())), lines_(std::make_unique<TStringList>())
 {
@@ -264,6 +277,17 @@ TMemo::TMemo(TControl* parent)
         const QSignalBlocker blocker(memo);
         memo->setPlainText(lines_->ToStringList().join(QLatin1Char('\n')));
     };
+    new TCaretKeyboard(this);
+}
+
+bool TMemo::ReadOnly() const
+{
+    return static_cast<QPlainTextEdit*>(Widget())->isReadOnly();
+}
+
+void TMemo::SetReadOnly(bool readOnly)
+{
+    static_cast<QPlainTextEdit*>(Widget())->setReadOnly(readOnly);
 }
 
 TMemo::~TMemo()

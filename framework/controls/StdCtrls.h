@@ -116,6 +116,9 @@ public:
     void SetMaxLength(int length);
     QString TextPrompt() const { return prompt_; }
     void SetTextPrompt(const QString& prompt);
+    // A read-only edit takes the caret but never asks for the on-screen keyboard.
+    bool ReadOnly() const;
+    void SetReadOnly(bool readOnly);
 
     // Every change of the text, typed or set.
     TNotifyEvent OnChangeTracking;
@@ -139,6 +142,8 @@ public:
     QString DefaultStyleLookup() const override { return QStringLiteral("memostyle"); }
 
     TStringList& Lines() { return *lines_; }
+    bool ReadOnly() const;
+    void SetReadOnly(bool readOnly);
 
 private:
     std::unique_ptr<TStringList> lines_;
