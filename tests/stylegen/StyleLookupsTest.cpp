@@ -141,6 +141,9 @@ struct Platform {
     int atlases;
 };
 
+// Names the platform in test output instead of dumping its bytes.
+void PrintTo(const Platform& platform, std::ostream* out) { *out << platform.name; }
+
 const Platform kPlatforms[] = {{"win7style", false, 1}, {"win8style", false, 2}, {"win10style", false, 2},
                                {"osxstyle", false, 2},  {"lionstyle", false, 1}, {"iosstyle", true, 4},
                                {"androidstyle", true, 2}};
