@@ -2,6 +2,7 @@
 #include "Main.h"
 #include "Snapshot.h"
 
+#include "framework/core/Heap.h"
 #include "framework/platform/VirtualKeyboardService.h"
 #include "framework/render/StyleBookStyle.h"
 
@@ -9,6 +10,7 @@
 
 int main(int argc, char** argv)
 {
+    fmx::UseHugePagesForHeap();
     const bool snapshot = IsSnapshotCommand(argc, argv);
     // A snapshot draws offscreen and needs no display.
     if (snapshot)

@@ -4,6 +4,7 @@
 
 #include "framework/core/FormatSettings.h"
 #include "framework/core/Exception.h"
+#include "framework/core/Heap.h"
 #include "framework/style/IndexedStyle.h"
 #include "framework/style/StyleBook.h"
 #include "framework/style/StyleManager.h"
@@ -394,6 +395,7 @@ int run(const QStringList& argv)
 
 int main(int argc, char** argv)
 {
+    fmx::UseHugePagesForHeap();
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments();
     args.removeFirst();
