@@ -41,9 +41,6 @@ bool isIntegerType(quint8 type)
         || type == quint8(T::Int64);
 }
 
-// Nests dotted names into sub-objects with the tree's own rule (the first
-// name that matches without regard to case is replaced, otherwise appended),
-// hashed so that a hostile object with many properties stays linear.
 template <typename T> T readLittle(QByteArrayView bytes)
 {
     T value;

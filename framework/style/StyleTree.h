@@ -84,23 +84,31 @@ struct SubObject {
 };
 
 // Holds a large, rarely used alternative out of line, so that every value
-// (a style holds about a million) stays small.
+// (a style holds about a million) stays small. Only a moved-from box is empty.
 template <typename T> class Boxed {
 public:
     Boxed(T value) : value_(std::make_unique<T>(std::move(value))) {}
-    Boxed(const Boxed& other) : value_(std::make_unique<T>(*other.value_)) {}
+    Boxed(const Boxed& other) : value_(copy(other)) {}
     Boxed(Boxed&&) noexcept = default;
     Boxed& operator=(const Boxed& other)
     {
-        value_ = std::make_unique<T>(*other.value_);
+        value_ = copy(other);
         return *this;
     }
     Boxed& operator=(Boxed&&) noexcept = default;
 
     T* get() const { return value_.get(); }
-    bool operator==(const Boxed& other) const { return *value_ == *other.value_; }
+    bool operator==(const Boxed& other) const
+    {
+        return value_ && other.value_ ? *value_ == *other.value_ : value_ == other.value_;
+    }
 
 private:
+    static std::unique_ptr<T> copy(const Boxed& other)
+    {
+        return other.value_ ? std::make_unique<T>(*other.value_) : nullptr;
+    }
+
     std::unique_ptr<T> value_;
 };
 
