@@ -1,3 +1,5 @@
+#include "WindowFixture.h"
+
 #include "app/Main.h"
 #include "framework/graphics/Bitmap.h"
 #include "framework/graphics/MultiResBitmap.h"
@@ -21,12 +23,6 @@
 using namespace fmx;
 
 namespace {
-
-struct RecordingCursor : IFMXCursorService {
-    std::vector<TCursor> calls;
-    void SetCursor(TCursor cursor) override { calls.push_back(cursor); }
-    TCursor GetCursor() const override { return calls.empty() ? crDefault : calls.back(); }
-};
 
 QByteArray pngHex(int width, int height)
 {
@@ -80,11 +76,6 @@ QByteArray indexedBytes(QByteArray text, TStyleFormat format = TStyleFormat::Ind
     return binary;
 }
 
-QStringList entries(TMainForm& form)
-{
-    return form.ListBox1->Items().ToStringList();
-}
-
 const StyleObject* description(TMainForm& form)
 {
     return form.StyleBook1->Style() ? form.StyleBook1->Style()->findChild("Description") : nullptr;
@@ -104,49 +95,20 @@ QString stringProperty(const StyleObject* object, const char* name)
 
 // A window with scripted dialogs, a recording cursor service and no real
 // fonts, web opener or display.
-struct MainFormTest : ::testing::Test {
-    QTemporaryDir dir;
-    std::shared_ptr<TScriptedDialogs> dialogs = std::make_shared<TScriptedDialogs>();
-    TScopedDialogProvider dialogScope{dialogs};
-    std::shared_ptr<RecordingCursor> cursor = std::make_shared<RecordingCursor>();
-    TScopedPlatformService cursorScope{IFMXCursorService::IID, cursor};
+struct MainFormTest : windowtest::WindowFixture {
+    MainFormTest()
+        : WindowFixture(QStringLiteral("/opt/tintlathe/bin/tintlathe"),
+                        {QStringLiteral("Zapf"), QStringLiteral("@MS Mincho"), QStringLiteral("arial"),
+                         QStringLiteral("Arial"), QStringLiteral("Mid@dle"), QStringLiteral("Courier")})
+    {
+    }
+    ~MainFormTest() override { TVantuOpen::SetOpener(previousOpener); }
+
     std::vector<QUrl> opened;
     TVantuOpen::Opener previousOpener = TVantuOpen::SetOpener([this](const QUrl& url) {
         opened.push_back(url);
         return true;
     });
-    std::unique_ptr<TMainForm> form;
-
-    MainFormTest() { form = makeForm(u'.'); }
-    ~MainFormTest() override { TVantuOpen::SetOpener(previousOpener); }
-
-    std::unique_ptr<TMainForm> makeForm(QChar decimalSeparator)
-    {
-        TMainFormEnvironment environment;
-        environment.FormatSettings = TFormatSettings{decimalSeparator};
-        environment.ExecutablePath = QStringLiteral("/opt/tintlathe/bin/tintlathe");
-        environment.FontFamilies = [](const std::function<int(const QString&)>& callback) {
-            for (const char* name : {"Zapf", "@MS Mincho", "arial", "Arial", "Mid@dle", "Courier"})
-                callback(QString::fromLatin1(name));
-        };
-        return std::make_unique<TMainForm>(environment);
-    }
-
-    QString write(const QString& name, const QByteArray& bytes)
-    {
-        const QString path = dir.filePath(name);
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(bytes);
-        return path;
-    }
-
-    // Opens through the button as a user would: errors go to the default handling.
-    void open(const QString& path)
-    {
-        dialogs->answerFile(path);
-        static_cast<QPushButton*>(form->OpenStyleButton->Widget())->click();
-    }
 };
 
 const QString kTwoImages = imageText("Win style.png", {{"2", 4}, {"1.5", 3}, {"", 2}}) +
@@ -260,11 +222,11 @@ TEST_F(MainFormTest, LongCatalogueEntriesAreShortenedInTheMiddle)
     ASSERT_EQ(list->count(), 2);
     EXPECT_EQ(list->textElideMode(), Qt::ElideMiddle);
     for (int i = 0; i < list->count(); ++i) {
-        EXPECT_EQ(list->item(i)->toolTip(), entries(*form)[i]);
+        EXPECT_EQ(list->item(i)->toolTip(), entries()[i]);
         EXPECT_LE(list->visualItemRect(list->item(i)).width(), list->viewport()->width());
     }
-    const QString shown = list->fontMetrics().elidedText(entries(*form)[0], Qt::ElideMiddle, list->viewport()->width());
-    EXPECT_NE(shown, entries(*form)[0]);
+    const QString shown = list->fontMetrics().elidedText(entries()[0], Qt::ElideMiddle, list->viewport()->width());
+    EXPECT_NE(shown, entries()[0]);
     EXPECT_TRUE(shown.endsWith("=1.5")) << shown.toStdString();
 }
 
@@ -332,12 +294,12 @@ TEST_F(MainFormTest, CatalogueOrderFollowsTheFileForTextAndImagesFirstForIndexed
     const QByteArray text = styleText("", objects).toUtf8();
     open(write("order.style", text));
     ASSERT_TRUE(dialogs->errors().isEmpty()) << dialogs->errors().join("\n").toStdString();
-    EXPECT_EQ(entries(*form), QStringList({"late.png.bak=1", "b.png=2", "b.png=1"}));
+    EXPECT_EQ(entries(), QStringList({"late.png.bak=1", "b.png=2", "b.png=1"}));
     EXPECT_EQ(form->ListBox1->ItemIndex(), 0);
 
     open(write("order.fsf", indexedBytes(text)));
     ASSERT_TRUE(dialogs->errors().isEmpty()) << dialogs->errors().join("\n").toStdString();
-    EXPECT_EQ(entries(*form), QStringList({"b.png=2", "b.png=1", "late.png.bak=1"}));
+    EXPECT_EQ(entries(), QStringList({"b.png=2", "b.png=1", "late.png.bak=1"}));
     EXPECT_EQ(form->ListBox1->ItemIndex(), 1);
 }
 
@@ -361,7 +323,7 @@ TEST_F(MainFormTest, DefaultSelectionFollowsTheTextualRule)
         {"no image at all", u'.', QString(), -1},
     };
     for (const Case& c : cases) {
-        form = makeForm(c.separator);
+        makeForm(c.separator);
         dialogs->clearRecords();
         open(write("case.style", styleText("", c.objects).toUtf8()));
         ASSERT_TRUE(dialogs->errors().isEmpty()) << c.name << ": " << dialogs->errors().join("\n").toStdString();
@@ -507,7 +469,7 @@ TEST_F(MainFormTest, RestoreRereadsTheFileWithoutAsking)
     static_cast<QPushButton*>(form->RestoreStyleButton->Widget())->click();
     EXPECT_TRUE(dialogs->fileDialogs().empty());
     EXPECT_TRUE(dialogs->errors().isEmpty());
-    EXPECT_EQ(entries(*form), QStringList({"other.png=2", "other.png=1"}));
+    EXPECT_EQ(entries(), QStringList({"other.png=2", "other.png=1"}));
     EXPECT_EQ(form->ListBox1->ItemIndex(), 1);
     EXPECT_EQ(form->WorkingState().NowImageName, "other.png");
 }
@@ -530,7 +492,7 @@ TEST_F(MainFormTest, CtrlOAndADroppedFileOpenThroughTheSameHandler)
     dialogs->answerFile(second);
     emit openKeys->activated();
     EXPECT_EQ(dialogs->fileDialogs().size(), 1u);
-    EXPECT_EQ(entries(*form), QStringList({"x.png=1"}));
+    EXPECT_EQ(entries(), QStringList({"x.png=1"}));
 }
 
 TEST_F(MainFormTest, ADroppedFileThatIsNoStyleIsIgnored)

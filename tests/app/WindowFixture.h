@@ -92,17 +92,24 @@ inline QByteArray fileBytes(const QString& path)
 
 class WindowFixture : public ::testing::Test {
 protected:
-    WindowFixture() { makeForm(u'.'); }
+    // executablePath: where the window thinks it runs, empty for dir;
+    // fontFamilies: what the system's font list gives it.
+    explicit WindowFixture(QString executablePath = {},
+                           QStringList fontFamilies = {QStringLiteral("Arial"), QStringLiteral("Courier")})
+        : executablePath_(std::move(executablePath)), fontFamilies_(std::move(fontFamilies))
+    {
+        makeForm(u'.');
+    }
 
     // A new window reading numbers with that decimal separator.
     void makeForm(QChar decimalSeparator)
     {
         TMainFormEnvironment environment;
         environment.FormatSettings = TFormatSettings{decimalSeparator};
-        environment.ExecutablePath = dir.filePath(QStringLiteral("tintlathe"));
-        environment.FontFamilies = [](const std::function<int(const QString&)>& callback) {
-            for (const char* name : {"Arial", "Courier"})
-                callback(QString::fromLatin1(name));
+        environment.ExecutablePath = executablePath_.isEmpty() ? dir.filePath(QStringLiteral("tintlathe")) : executablePath_;
+        environment.FontFamilies = [this](const std::function<int(const QString&)>& callback) {
+            for (const QString& name : fontFamilies_)
+                callback(name);
         };
         form = std::make_unique<TMainForm>(environment);
     }
@@ -139,6 +146,10 @@ protected:
     std::shared_ptr<RecordingCursor> cursor = std::make_shared<RecordingCursor>();
     TScopedPlatformService cursorScope{IFMXCursorService::IID, cursor};
     std::unique_ptr<TMainForm> form;
+
+private:
+    QString executablePath_;
+    QStringList fontFamilies_;
 };
 
 }  // namespace windowtest
