@@ -221,6 +221,14 @@ void TStyleBookStyle::drawPrimitive(PrimitiveElement element, const QStyleOption
     QProxyStyle::drawPrimitive(element, option, painter, widget);
 }
 
+bool TStyleBookStyle::drawListItem(QPainter* painter, const QStyleOption& option, const QString& text) const
+{
+    const StyleObject* itemLook = drawing_.Lookup(QStringLiteral("listboxitemstyle"));
+    if (itemLook)
+        draw(painter, *itemLook, option.rect, stateOf(option, text));
+    return itemLook != nullptr;
+}
+
 void TStyleBookStyle::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                                   const QWidget* widget) const
 {
@@ -235,22 +243,15 @@ void TStyleBookStyle::drawControl(ControlElement element, const QStyleOption* op
         }
         break;
     case CE_ItemViewItem:
-        if (const auto* item = qstyleoption_cast<const QStyleOptionViewItem*>(option); item && lookup) {
-            if (const StyleObject* itemLook = drawing_.Lookup(QStringLiteral("listboxitemstyle"))) {
-                draw(painter, *itemLook, option->rect, stateOf(*option, item->text));
-                return;
-            }
-        }
+        if (const auto* item = qstyleoption_cast<const QStyleOptionViewItem*>(option);
+            item && lookup && drawListItem(painter, *option, item->text))
+            return;
         break;
     case CE_MenuItem:
         // A combo box's pop-up lists its items as menu items.
         if (const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
-            item && lookup && qobject_cast<const QAbstractItemView*>(widget)) {
-            if (const StyleObject* itemLook = drawing_.Lookup(QStringLiteral("listboxitemstyle"))) {
-                draw(painter, *itemLook, option->rect, stateOf(*option, item->text));
-                return;
-            }
-        }
+            item && lookup && qobject_cast<const QAbstractItemView*>(widget) && drawListItem(painter, *option, item->text))
+            return;
         break;
     case CE_ShapedFrame:
         if (lookup) {

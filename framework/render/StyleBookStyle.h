@@ -45,6 +45,8 @@ private:
     const StyleObject* lookupFor(const QWidget* widget) const;
     void draw(QPainter* painter, const StyleObject& lookup, const QRectF& rect, const TDrawState& state) const;
     void applyPalette(QWidget* widget, const StyleObject& lookup) const;
+    // A list's or a pop-up's item, drawn from the style's list item; false without one.
+    bool drawListItem(QPainter* painter, const QStyleOption& option, const QString& text) const;
     bool drawSlider(const QStyleOptionComplex* option, QPainter* painter, const StyleObject& lookup) const;
     bool drawScrollBar(const QStyleOptionComplex* option, QPainter* painter, const QWidget* widget,
                        const StyleObject& lookup) const;
