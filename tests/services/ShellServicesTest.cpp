@@ -76,8 +76,6 @@ TEST(FontFamilyList, SystemEnumerationHasNoAtNamesAndIsSorted)
         EXPECT_FALSE(list[i].endsWith(']')) << list[i].toStdString();
         if (i > 0) {
             EXPECT_NE(list[i - 1], list[i]);
-        }
-        if (i > 0) {
             EXPECT_LE(CompareTextLocale(list[i - 1], list[i]), 0);
         }
     }
