@@ -3,6 +3,7 @@
 #include "Exception.h"
 
 #include <QFile>
+#include <QFileDevice>
 
 namespace fmx {
 
@@ -15,6 +16,13 @@ QByteArray ReadWholeFile(const QString& fileName)
     if (file.error() != QFileDevice::NoError)
         throw EFileError(QStringLiteral("Cannot read file \"%1\". %2").arg(fileName, file.errorString()));
     return bytes;
+}
+
+QString DeviceName(const QIODevice& device)
+{
+    if (const auto* file = qobject_cast<const QFileDevice*>(&device); file && !file->fileName().isEmpty())
+        return file->fileName();
+    return device.objectName().isEmpty() ? QStringLiteral("stream") : device.objectName();
 }
 
 }  // namespace fmx

@@ -2,6 +2,7 @@
 
 #include "framework/core/Exception.h"
 
+#include <QStringList>
 #include <QVarLengthArray>
 #include <QtEndian>
 
@@ -171,7 +172,12 @@ void BinaryReader::enter(int depth) const
 
 Value BinaryReader::readValue() { return readValueAt(0); }
 
-std::unique_ptr<StyleObject> BinaryReader::readObject(int depth) { return readObjectAt(depth); }
+std::unique_ptr<StyleObject> BinaryReader::readObject(int depth)
+{
+    StyleTreeBuilder tree;
+    readObject(tree, depth);
+    return tree.takeRoot();
+}
 
 qint64 BinaryReader::readIntegerValue(const QString& what)
 {
@@ -292,16 +298,18 @@ CollectionValue BinaryReader::readCollection(int depth)
         const qsizetype at = pos_;
         if (readByte() != quint8(BinaryValueType::List))
             fail(at, QStringLiteral("collection item does not begin with a list byte"));
-        readProperties(item.properties, depth + 1);
+        PropertyListBuilder properties(item.properties);
+        readProperties(depth + 1, [&properties](std::span<const QString> name, Value value) {
+            properties.add(name, std::move(value));
+        });
         collection.items.push_back(std::move(item));
     }
     ++pos_;
     return collection;
 }
 
-void BinaryReader::readProperties(std::vector<Property>& into, int depth)
+template <typename Add> void BinaryReader::readProperties(int depth, Add add)
 {
-    PropertyListBuilder properties(into);
     QVarLengthArray<QString, 4> segments;
     while (peekByte() != 0) {
         const QByteArrayView name = readShortBytes("property name");
@@ -316,49 +324,61 @@ void BinaryReader::readProperties(std::vector<Property>& into, int depth)
         // Each segment of a dotted name is a level of sub-objects.
         const int valueDepth = depth + int(segments.size()) - 1;
         enter(valueDepth);
-        properties.add(segments, readValueAt(valueDepth));
+        add(std::span<const QString>(segments), readValueAt(valueDepth));
     }
     ++pos_;
 }
 
-std::unique_ptr<StyleObject> BinaryReader::readObjectAt(int depth)
+ObjectHeader BinaryReader::readObjectHeader()
 {
-    enter(depth);
-    auto object = std::make_unique<StyleObject>();
+    ObjectHeader header;
     const qsizetype at = pos_;
     if ((peekByte() & 0xF0) == 0xF0) {
         const quint8 flags = readByte() & 0x0F;
         if (flags & ~0x07)
             fail(at, QStringLiteral("unknown object flags %1").arg(flags));
         if (flags & 0x04)
-            object->keyword = ObjectKeyword::Inline;
+            header.keyword = ObjectKeyword::Inline;
         else if (flags & 0x01)
-            object->keyword = ObjectKeyword::Inherited;
+            header.keyword = ObjectKeyword::Inherited;
         if (flags & 0x02)
-            object->childPosition = readIntegerValue(QStringLiteral("child position"));
+            header.childPosition = readIntegerValue(QStringLiteral("child position"));
     }
     const qsizetype classAt = pos_;
-    object->className = readSharedName("class name");
-    if (object->className.isEmpty())
+    header.className = readSharedName("class name");
+    if (header.className.isEmpty())
         fail(classAt, QStringLiteral("empty class name"));
-    object->objectName = readSharedName("object name");
-    readProperties(objectProperties_, depth);
-    moveProperties(objectProperties_, object->properties);
+    header.objectName = readSharedName("object name");
+    return header;
+}
+
+void BinaryReader::readObject(StyleEventSink& sink, int depth)
+{
+    enter(depth);
+    sink.beginObject(readObjectHeader());
+    readProperties(depth, [&sink](std::span<const QString> name, Value value) { sink.property(name, std::move(value)); });
     while (peekByte() != 0)
-        object->addChild(readObjectAt(depth + 1));
+        readObject(sink, depth + 1);
     ++pos_;
-    return object;
+    sink.endObject();
+}
+
+void readBinaryObjectStream(QByteArrayView data, const QString& source, StyleEventSink& sink, qint64 baseOffset,
+                            bool exactFit, int depth, SharedNames* names)
+{
+    BinaryReader reader(data, source, baseOffset, names);
+    reader.expectSignature(kBinaryStreamSignature, QStringLiteral("object stream"));
+    reader.readObject(sink, depth);
+    if (exactFit && reader.remaining() != 0)
+        reader.fail(reader.pos(), QStringLiteral("object ends %1 bytes before the end of its stream").arg(reader.remaining()));
 }
 
 std::unique_ptr<StyleObject> readBinaryObjectStream(QByteArrayView data, const QString& source,
                                                     qint64 baseOffset, bool exactFit, int depth, SharedNames* names)
 {
-    BinaryReader reader(data, source, baseOffset, names);
-    reader.expectSignature(kBinaryStreamSignature, QStringLiteral("object stream"));
-    auto object = reader.readObject(depth);
-    if (exactFit && reader.remaining() != 0)
-        reader.fail(reader.pos(), QStringLiteral("object ends %1 bytes before the end of its stream").arg(reader.remaining()));
-    return object;
+    StyleTreeBuilder tree;
+    readBinaryObjectStream(data, source, tree, baseOffset, exactFit, depth, names);
+    return tree.takeRoot();
 }
 
 // ---------------------------------------------------------------- writing
@@ -388,23 +408,27 @@ void BinaryWriter::writeLength(qsizetype length)
     appendLittle(bytes_, quint32(length));
 }
 
-void BinaryWriter::writeShortString(QStringView prefix, QStringView text, const char* what)
+void BinaryWriter::writeShortString(std::span<const QString> segments, const char* what)
 {
     // The length byte goes first and is filled in once the bytes are there.
     const qsizetype lengthAt = bytes_.size();
     writeByte(0);
-    const bool encoded = prefix.isEmpty()
-                             ? appendWindows1252(bytes_, text)
-                             : appendWindows1252(bytes_, prefix) && appendWindows1252(bytes_, u".") &&
-                                   appendWindows1252(bytes_, text);
+    bool encoded = true;
+    for (size_t i = 0; i < segments.size() && encoded; ++i)
+        encoded = (i == 0 || appendWindows1252(bytes_, u".")) && appendWindows1252(bytes_, segments[i]);
     const qsizetype length = bytes_.size() - lengthAt - 1;
     if (!encoded || length > 255) {
         bytes_.truncate(lengthAt);
-        const QString name = prefix.isEmpty() ? text.toString() : prefix.toString() + u'.' + text.toString();
+        QStringList name(segments.begin(), segments.end());
         throw Exception(QStringLiteral("The %1 \"%2\" cannot be written to a binary style stream.")
-                            .arg(QLatin1String(what), name));
+                            .arg(QLatin1String(what), name.join(u'.')));
     }
     bytes_[lengthAt] = char(length);
+}
+
+void BinaryWriter::writeShortString(const QString& text, const char* what)
+{
+    writeShortString(std::span<const QString>(&text, 1), what);
 }
 
 void BinaryWriter::writeInteger(qint64 value, quint8 storedType)
@@ -527,7 +551,7 @@ void BinaryWriter::writeValueAt(const Value& value, int depth)
     } else if (const auto* ident = value.as<Ident>()) {
         if (value.binaryType == quint8(T::Ident)) {
             writeType(T::Ident);
-            writeShortString({}, ident->name, "identifier");
+            writeShortString(ident->name, "identifier");
         } else if (ident->name == QLatin1String("False")) {
             writeType(T::False);
         } else if (ident->name == QLatin1String("True")) {
@@ -536,14 +560,14 @@ void BinaryWriter::writeValueAt(const Value& value, int depth)
             writeType(T::Nil);
         } else {
             writeType(T::Ident);
-            writeShortString({}, ident->name, "identifier");
+            writeShortString(ident->name, "identifier");
         }
     } else if (const auto* set = value.as<SetValue>()) {
         writeType(T::Set);
         for (const QString& member : set->members) {
             if (member.isEmpty())
                 throw Exception(QStringLiteral("An empty set member cannot be written to a binary style stream."));
-            writeShortString({}, member, "set member");
+            writeShortString(member, "set member");
         }
         writeByte(0);
     } else if (const auto* list = value.as<ListValue>()) {
@@ -561,7 +585,7 @@ void BinaryWriter::writeValueAt(const Value& value, int depth)
             if (item.index)
                 writeInteger(*item.index);
             writeType(T::List);
-            writeProperties(item.properties, {});
+            writeProperties(item.properties);
             writeByte(0);
         }
         writeByte(0);
@@ -571,64 +595,109 @@ void BinaryWriter::writeValueAt(const Value& value, int depth)
     }
 }
 
-void BinaryWriter::writeProperties(std::span<const Property> properties, const QString& prefix)
+void BinaryWriter::writeProperties(std::span<const Property> properties)
+{
+    QVarLengthArray<QString, 4> path;
+    writeProperties(properties, path);
+}
+
+void BinaryWriter::writeProperties(std::span<const Property> properties, QVarLengthArray<QString, 4>& path)
 {
     for (const Property& p : properties) {
         if (p.transient)
             continue;
-        const auto* collection = p.value.as<CollectionValue>();
-        const auto* sub = p.value.as<SubObject>();
-        // The dotted name is built only for what continues it.
-        const QString name = !sub && !collection ? QString() : prefix.isEmpty() ? p.name : prefix + u'.' + p.name;
-        if (sub) {
-            writeProperties(sub->properties, name);
-            continue;
+        path.append(p.name);
+        if (const auto* sub = p.value.as<SubObject>()) {
+            writeProperties(sub->properties, path);
+        } else if (const auto* collection = p.value.as<CollectionValue>()) {
+            const std::span<const Property> own = collection->properties;
+            writeProperties(own.first(collection->propertiesBeforeItems), path);
+            writeProperty(path, p.value);
+            writeProperties(own.subspan(collection->propertiesBeforeItems), path);
+        } else {
+            writeProperty(path, p.value);
         }
-        if (prefix.isEmpty() && p.name.isEmpty())
-            throw Exception(QStringLiteral("A property without a name cannot be written to a binary style stream."));
-        const std::span<const Property> own = collection ? collection->properties : std::span<const Property>();
-        const size_t ownBefore = collection ? collection->propertiesBeforeItems : 0;
-        writeProperties(own.first(ownBefore), name);
-        writeShortString(prefix, p.name, "property name");
-        writeValue(p.value);
-        writeProperties(own.subspan(ownBefore), name);
+        path.removeLast();
     }
+}
+
+void BinaryWriter::writeProperty(std::span<const QString> name, const Value& value)
+{
+    if (name.size() == 1 && name.front().isEmpty())
+        throw Exception(QStringLiteral("A property without a name cannot be written to a binary style stream."));
+    writeShortString(name, "property name");
+    writeValue(value);
+}
+
+void BinaryWriter::writeObjectHeader(const ObjectHeader& header)
+{
+    quint8 flags = 0;
+    if (header.keyword == ObjectKeyword::Inherited)
+        flags |= 0x01;
+    if (header.keyword == ObjectKeyword::Inline)
+        flags |= 0x04;
+    if (header.childPosition)
+        flags |= 0x02;
+    if (flags) {
+        writeByte(0xF0 | flags);
+        if (header.childPosition)
+            writeInteger(*header.childPosition);
+    }
+    // A class name's length byte of 0xF0 or more would read as a flags prefix.
+    if (header.className.isEmpty() || header.className.size() >= 0xF0)
+        throw Exception(QStringLiteral("The class name \"%1\" cannot be written to a binary style stream.")
+                            .arg(header.className));
+    writeShortString(header.className, "class name");
+    writeShortString(header.objectName, "object name");
 }
 
 void BinaryWriter::writeObject(const StyleObject& object)
 {
-    quint8 flags = 0;
-    if (object.keyword == ObjectKeyword::Inherited)
-        flags |= 0x01;
-    if (object.keyword == ObjectKeyword::Inline)
-        flags |= 0x04;
-    if (object.childPosition)
-        flags |= 0x02;
-    if (flags) {
-        writeByte(0xF0 | flags);
-        if (object.childPosition)
-            writeInteger(*object.childPosition);
-    }
-    // A class name's length byte of 0xF0 or more would read as a flags prefix.
-    if (object.className.isEmpty() || object.className.size() >= 0xF0)
-        throw Exception(QStringLiteral("The class name \"%1\" cannot be written to a binary style stream.")
-                            .arg(object.className));
-    writeShortString({}, object.className, "class name");
-    writeShortString({}, object.objectName, "object name");
-    writeProperties(object.properties, {});
+    writeObjectHeader(object);
+    writeProperties(object.properties);
     writeByte(0);
     for (const auto& child : object.children())
         writeObject(*child);
     writeByte(0);
 }
 
+void BinaryWriter::writeSignature()
+{
+    bytes_.append(kBinaryStreamSignature);
+}
+
 QByteArray writeBinaryObjectStream(const StyleObject& object)
 {
     BinaryWriter writer;
-    for (char c : kBinaryStreamSignature)
-        writer.writeByte(quint8(c));
+    writer.writeSignature();
     writer.writeObject(object);
     return writer.bytes();
+}
+
+BinaryStreamWriter::BinaryStreamWriter() { writer_.writeSignature(); }
+
+void BinaryStreamWriter::beginObject(const ObjectHeader& header)
+{
+    endProperties();
+    writer_.writeObjectHeader(header);
+    propertiesEnded_.push_back(false);
+}
+
+void BinaryStreamWriter::property(std::span<const QString> name, Value value) { writer_.writeProperty(name, value); }
+
+void BinaryStreamWriter::endObject()
+{
+    endProperties();
+    writer_.writeByte(0);
+    propertiesEnded_.pop_back();
+}
+
+void BinaryStreamWriter::endProperties()
+{
+    if (!propertiesEnded_.empty() && !propertiesEnded_.back()) {
+        writer_.writeByte(0);
+        propertiesEnded_.back() = true;
+    }
 }
 
 }  // namespace fmx

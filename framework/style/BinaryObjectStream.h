@@ -6,11 +6,13 @@
 // failure throws EReadError naming the source, the byte offset and the fault.
 
 #include "PropertyListBuilder.h"
+#include "StyleEvents.h"
 #include "StyleTree.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <QVarLengthArray>
 
 #include <memory>
 #include <span>
@@ -46,6 +48,7 @@ public:
 
     Value readValue();
     // depth: how deep the object sits in the tree being read (kMaxStyleNesting).
+    void readObject(StyleEventSink& sink, int depth = 0);
     std::unique_ptr<StyleObject> readObject(int depth = 0);
     // A value that must be an integer or a string, for index tables.
     qint64 readIntegerValue(const QString& what);
@@ -63,8 +66,9 @@ private:
     QString sharedName(QByteArrayView bytes);
     Value readValueAt(int depth);
     Value readTypedValue(int depth);
-    std::unique_ptr<StyleObject> readObjectAt(int depth);
-    void readProperties(std::vector<Property>& into, int depth);
+    ObjectHeader readObjectHeader();
+    // Hands each property's name segments and value to add.
+    template <typename Add> void readProperties(int depth, Add add);
     CollectionValue readCollection(int depth);
     void enter(int depth) const;
 
@@ -74,7 +78,6 @@ private:
     qsizetype pos_ = 0;
     SharedNames ownNames_;
     SharedNames& names_;
-    std::vector<Property> objectProperties_;  // see moveProperties
 };
 
 // Appends values and objects in the encoding's preferred forms: the smallest
@@ -90,16 +93,23 @@ public:
     void writeInteger(qint64 value, quint8 storedType);
     void writeString(const QString& text, quint8 storedType);
     void writeValue(const Value& value);
+    void writeSignature();
+    // Flags, class name and object name; the properties follow.
+    void writeObjectHeader(const ObjectHeader& header);
+    // name: the segments of the dotted name.
+    void writeProperty(std::span<const QString> name, const Value& value);
     void writeObject(const StyleObject& object);
 
     const QByteArray& bytes() const { return bytes_; }
 
 private:
-    // prefix and text joined by a dot when prefix is not empty.
-    void writeShortString(QStringView prefix, QStringView text, const char* what);
+    // The segments joined by dots.
+    void writeShortString(std::span<const QString> segments, const char* what);
+    void writeShortString(const QString& text, const char* what);
     void writeLength(qsizetype length);
     // Flattened dotted names, without the end byte.
-    void writeProperties(std::span<const Property> properties, const QString& prefix);
+    void writeProperties(std::span<const Property> properties);
+    void writeProperties(std::span<const Property> properties, QVarLengthArray<QString, 4>& path);
     void writeValueAt(const Value& value, int depth);
 
     QByteArray bytes_;
@@ -109,9 +119,30 @@ private:
 // into properties (StyleObject::storeAttachments).
 QByteArray writeBinaryObjectStream(const StyleObject& object);
 
+// Writes what a reader reports as an object stream, "TPF0" first.
+class BinaryStreamWriter final : public StyleEventSink {
+public:
+    BinaryStreamWriter();
+
+    void beginObject(const ObjectHeader& header) override;
+    void property(std::span<const QString> name, Value value) override;
+    void endObject() override;
+
+    const QByteArray& bytes() const { return writer_.bytes(); }
+
+private:
+    // An object's properties end with its first child or its own end.
+    void endProperties();
+
+    BinaryWriter writer_;
+    std::vector<bool> propertiesEnded_;  // per open object
+};
+
 // Reads "TPF0" and one object. With exactFit the object must end exactly at
 // the end of data (an embedded stream of a declared size); otherwise bytes
 // after the object are ignored. depth is the object's depth in the tree.
+void readBinaryObjectStream(QByteArrayView data, const QString& source, StyleEventSink& sink,
+                            qint64 baseOffset = 0, bool exactFit = false, int depth = 0, SharedNames* names = nullptr);
 std::unique_ptr<StyleObject> readBinaryObjectStream(QByteArrayView data, const QString& source,
                                                     qint64 baseOffset = 0, bool exactFit = false, int depth = 0,
                                                     SharedNames* names = nullptr);

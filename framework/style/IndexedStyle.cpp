@@ -3,6 +3,7 @@
 #include "BinaryObjectStream.h"
 #include "framework/core/Exception.h"
 
+#include <functional>
 #include <vector>
 
 namespace fmx {
@@ -43,7 +44,57 @@ struct IndexEntry {
     QString name;
     qint64 size = 0;
     qint64 sizeAt = 0;  // where the size value begins, for messages
+    qsizetype offset = 0;  // where the stream begins
 };
+
+// The index, every size checked against the file before a stream is touched.
+std::vector<IndexEntry> readIndex(BinaryReader& reader)
+{
+    reader.expectSignature(kIndexedStyleSignature, QStringLiteral("indexed style"));
+    const qsizetype listAt = reader.pos();
+    if (reader.readByte() != quint8(BinaryValueType::List))
+        reader.fail(listAt, QStringLiteral("the style index does not begin with a list byte"));
+
+    // Each entry takes at least four bytes of the index, so the file bounds this vector.
+    std::vector<IndexEntry> entries;
+    while (reader.peekByte() != 0) {
+        IndexEntry entry;
+        entry.name = reader.readStringValue(QStringLiteral("style name in the index"));
+        entry.sizeAt = reader.pos();
+        entry.size = reader.readIntegerValue(QStringLiteral("size of \"%1\" in the index").arg(entry.name));
+        if (entry.size <= 0 || entry.size > reader.size())
+            reader.fail(entry.sizeAt, QStringLiteral("object \"%1\" has an impossible size of %2 bytes")
+                                          .arg(entry.name).arg(entry.size));
+        entries.push_back(std::move(entry));
+    }
+    reader.readByte();
+
+    qsizetype offset = reader.pos();
+    for (IndexEntry& entry : entries) {
+        if (entry.size > reader.size() - offset)
+            reader.fail(entry.sizeAt, QStringLiteral("object \"%1\" of %2 bytes at byte %3 runs past the end of the file (%4 bytes)")
+                                          .arg(entry.name).arg(entry.size).arg(offset).arg(reader.size()));
+        entry.offset = offset;
+        offset += qsizetype(entry.size);
+    }
+    return entries;
+}
+
+void writeIndexedFile(const std::vector<StoredStyleObject>& objects, const std::function<void(QByteArrayView)>& write)
+{
+    BinaryWriter index;
+    index.writeType(BinaryValueType::List);
+    for (const StoredStyleObject& object : objects) {
+        index.writeString(object.name);
+        index.writeInteger(object.stream.size());
+    }
+    index.writeByte(0);
+
+    write(kIndexedStyleSignature);
+    write(index.bytes());
+    for (const StoredStyleObject& object : objects)
+        write(object.stream);
+}
 
 }  // namespace
 
@@ -53,24 +104,11 @@ void SetIndexedImageExtensions(QStringList extensions) { imageExtensions() = std
 
 QByteArray writeIndexedStyle(const StyleObject& root)
 {
-    const std::vector<const StyleObject*> objects = storedObjects(root);
-    std::vector<QByteArray> streams;
-    streams.reserve(objects.size());
-    for (const StyleObject* object : objects)
-        streams.push_back(writeBinaryObjectStream(*object));
-
-    BinaryWriter index;
-    index.writeType(BinaryValueType::List);
-    for (size_t i = 0; i < objects.size(); ++i) {
-        index.writeString(objects[i]->styleName());
-        index.writeInteger(streams[i].size());
-    }
-    index.writeByte(0);
-
-    QByteArray out = kIndexedStyleSignature.toByteArray();
-    out += index.bytes();
-    for (const QByteArray& stream : streams)
-        out += stream;
+    std::vector<StoredStyleObject> stored;
+    for (const StyleObject* object : storedObjects(root))
+        stored.push_back({object->styleName(), writeBinaryObjectStream(*object)});
+    QByteArray out;
+    writeIndexedFile(stored, [&out](QByteArrayView bytes) { out += bytes; });
     return out;
 }
 
@@ -84,57 +122,90 @@ QStringList propertiesNotStoredInIndexed(const StyleObject& root)
     return names;
 }
 
-std::unique_ptr<StyleObject> readIndexedStyle(QByteArrayView data, const QString& source)
+void IndexedStyleWriter::beginObject(const ObjectHeader& header)
+{
+    ++depth_;
+    if (depth_ == 1) {
+        rootIsContainer_ = header.className == containerClass;
+    } else if (depth_ == 2 && !rootHasChildren_) {
+        rootHasChildren_ = true;
+        droppedRootProperties_ = std::move(rootProperties_);
+        current_.reset();
+    }
+    if (!current_) {
+        current_.emplace();
+        currentDepth_ = depth_;
+        currentName_ = header.objectName;
+    }
+    current_->beginObject(header);
+}
+
+void IndexedStyleWriter::property(std::span<const QString> name, Value value)
+{
+    if (depth_ == currentDepth_ && name.size() == 1 && name.front().compare(QLatin1String("StyleName"), Qt::CaseInsensitive) == 0)
+        if (const auto* text = value.as<QString>())
+            currentName_ = *text;
+    if (depth_ == 1)
+        rootProperties_ << QStringList(name.begin(), name.end()).join(u'.');
+    current_->property(name, std::move(value));
+}
+
+void IndexedStyleWriter::endObject()
+{
+    const int depth = depth_--;
+    // The root's own stream went at its first child.
+    if (depth == 1 && rootHasChildren_)
+        return;
+    current_->endObject();
+    if (depth != currentDepth_)
+        return;
+    // A root without children that is more than an empty container is itself the style.
+    if (depth == 2 || !rootIsContainer_ || !rootProperties_.isEmpty())
+        stored_.push_back({currentName_, current_->bytes()});
+    current_.reset();
+}
+
+void IndexedStyleWriter::writeTo(const std::function<void(QByteArrayView)>& write) const
+{
+    writeIndexedFile(stored_, write);
+}
+
+void readIndexedStyle(QByteArrayView data, const QString& source, StyleEventSink& sink)
 {
     BinaryReader reader(data, source);
-    reader.expectSignature(kIndexedStyleSignature, QStringLiteral("indexed style"));
-    const qsizetype listAt = reader.pos();
-    if (reader.readByte() != quint8(BinaryValueType::List))
-        reader.fail(listAt, QStringLiteral("the style index does not begin with a list byte"));
-
-    // Each entry takes at least four bytes of the index, so the file bounds this vector.
-    std::vector<IndexEntry> entries;
-    while (reader.peekByte() != 0) {
-        IndexEntry entry;
-        entry.name = reader.readStringValue(QStringLiteral("style name in the index"));
-        entry.sizeAt = reader.pos();
-        entry.size = reader.readIntegerValue(QStringLiteral("size of \"%1\" in the index").arg(entry.name));
-        if (entry.size <= 0 || entry.size > data.size())
-            reader.fail(entry.sizeAt, QStringLiteral("object \"%1\" has an impossible size of %2 bytes")
-                                          .arg(entry.name).arg(entry.size));
-        entries.push_back(std::move(entry));
-    }
-    reader.readByte();
-
-    // Every size is checked against the file before its stream is touched.
-    std::vector<std::unique_ptr<StyleObject>> objects;
+    const std::vector<IndexEntry> entries = readIndex(reader);
     SharedNames names;
-    qsizetype offset = reader.pos();
-    for (const IndexEntry& entry : entries) {
-        if (entry.size > data.size() - offset)
-            reader.fail(entry.sizeAt, QStringLiteral("object \"%1\" of %2 bytes at byte %3 runs past the end of the file (%4 bytes)")
-                                          .arg(entry.name).arg(entry.size).arg(offset).arg(data.size()));
-        // Each stored object is a child of the root.
-        objects.push_back(
-            readBinaryObjectStream(data.sliced(offset, qsizetype(entry.size)), source, offset, true, 1, &names));
-        offset += qsizetype(entry.size);
-    }
+    ObjectHeader container;
+    container.className = containerClass;
+    sink.beginObject(container);
+    // Each stored object is a child of the root, the images first.
+    for (const bool images : {true, false})
+        for (const IndexEntry& entry : entries)
+            if (hasImageExtension(entry.name) == images)
+                readBinaryObjectStream(data.sliced(entry.offset, qsizetype(entry.size)), source, sink, entry.offset,
+                                       true, 1, &names);
+    sink.endObject();
+}
 
-    auto root = std::make_unique<StyleObject>(containerClass);
-    for (size_t i = 0; i < entries.size(); ++i)
-        if (hasImageExtension(entries[i].name))
-            root->addChild(std::move(objects[i]));
-    for (size_t i = 0; i < entries.size(); ++i)
-        if (objects[i])
-            root->addChild(std::move(objects[i]));
-    return root;
+std::unique_ptr<StyleObject> readIndexedStyle(QByteArrayView data, const QString& source)
+{
+    StyleTreeBuilder tree;
+    readIndexedStyle(data, source, tree);
+    return tree.takeRoot();
+}
+
+void readLegacyBinaryStyle(QByteArrayView data, const QString& source, StyleEventSink& sink)
+{
+    BinaryReader reader(data, source);
+    reader.expectSignature(kLegacyStyleSignature, QStringLiteral("binary style"));
+    readBinaryObjectStream(data.sliced(reader.pos()), source, sink, reader.pos());
 }
 
 std::unique_ptr<StyleObject> readLegacyBinaryStyle(QByteArrayView data, const QString& source)
 {
-    BinaryReader reader(data, source);
-    reader.expectSignature(kLegacyStyleSignature, QStringLiteral("binary style"));
-    return readBinaryObjectStream(data.sliced(reader.pos()), source, reader.pos());
+    StyleTreeBuilder tree;
+    readLegacyBinaryStyle(data, source, tree);
+    return tree.takeRoot();
 }
 
 }  // namespace fmx

@@ -4,6 +4,8 @@
 // style names and sizes, then one object stream per top-level object) and the
 // older "FMX_STYLE 2.0" (one object stream holding the whole tree).
 
+#include "BinaryObjectStream.h"
+#include "StyleEvents.h"
 #include "StyleTree.h"
 
 #include <QByteArray>
@@ -11,7 +13,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace fmx {
 
@@ -42,12 +47,48 @@ QByteArray writeIndexedStyle(const StyleObject& root);
 // root that holds children keeps none of its own), for telling the user.
 QStringList propertiesNotStoredInIndexed(const StyleObject& root);
 
+// One object an indexed file stores: its style name and its object stream.
+struct StoredStyleObject {
+    QString name;
+    QByteArray stream;
+};
+
+// Writes what a reader reports as an indexed style, as writeIndexedStyle
+// writes the tree: each child of the root becomes one stored object. The
+// streams are held until the root ends, since the index of their sizes
+// comes first.
+class IndexedStyleWriter final : public StyleEventSink {
+public:
+    void beginObject(const ObjectHeader& header) override;
+    void property(std::span<const QString> name, Value value) override;
+    void endObject() override;
+
+    // The file, a piece at a time, once the root has ended.
+    void writeTo(const std::function<void(QByteArrayView)>& write) const;
+    // As propertiesNotStoredInIndexed, with whole dotted names.
+    const QStringList& droppedRootProperties() const { return droppedRootProperties_; }
+
+private:
+    int depth_ = 0;  // of the open object
+    bool rootIsContainer_ = false;
+    bool rootHasChildren_ = false;
+    QStringList rootProperties_;
+    QStringList droppedRootProperties_;
+    // The object being stored: the root until its first child, then each child.
+    std::optional<BinaryStreamWriter> current_;
+    int currentDepth_ = 0;
+    QString currentName_;
+    std::vector<StoredStyleObject> stored_;
+};
+
 // Reads "FMX_STYLE 2.5": a TStyleContainer root holding first the objects
 // whose index names end in an image extension, then the others, each group
 // in index order. Throws EReadError naming source, byte offset and fault.
+void readIndexedStyle(QByteArrayView data, const QString& source, StyleEventSink& sink);
 std::unique_ptr<StyleObject> readIndexedStyle(QByteArrayView data, const QString& source);
 
 // Reads "FMX_STYLE 2.0": the stored tree, root included.
+void readLegacyBinaryStyle(QByteArrayView data, const QString& source, StyleEventSink& sink);
 std::unique_ptr<StyleObject> readLegacyBinaryStyle(QByteArrayView data, const QString& source);
 
 }  // namespace fmx

@@ -7,22 +7,9 @@
 #include "framework/core/Exception.h"
 #include "framework/core/Files.h"
 
-#include <QFileDevice>
 #include <QIODevice>
 
 namespace fmx {
-
-namespace {
-
-QString streamName(const QIODevice& stream)
-{
-    if (const auto* file = qobject_cast<const QFileDevice*>(&stream); file && !file->fileName().isEmpty())
-        return file->fileName();
-    // An in-memory stream may carry the name of the file its bytes came from.
-    return stream.objectName().isEmpty() ? QStringLiteral("stream") : stream.objectName();
-}
-
-}  // namespace
 
 TStyleBook::TStyleBook()
     : root_(std::make_unique<StyleObject>(QStringLiteral("TStyleContainer")))
@@ -37,8 +24,8 @@ void TStyleBook::LoadFromFile(const QString& fileName)
 void TStyleBook::LoadFromStream(QIODevice& stream)
 {
     if (!stream.isReadable())
-        throw EFileError(QStringLiteral("Cannot read %1: it is not open for reading").arg(streamName(stream)));
-    LoadFromBytes(stream.readAll(), streamName(stream));
+        throw EFileError(QStringLiteral("Cannot read %1: it is not open for reading").arg(DeviceName(stream)));
+    LoadFromBytes(stream.readAll(), DeviceName(stream));
 }
 
 void TStyleBook::LoadFromBytes(QByteArray data, const QString& sourceName)
@@ -74,7 +61,7 @@ void TStyleStreaming::SaveToStream(StyleObject& root, QIODevice& stream, TStyleF
     case TStyleFormat::Binary: bytes = writeBinaryObjectStream(root); break;
     }
     if (stream.write(bytes) != bytes.size())
-        throw EFileError(QStringLiteral("Cannot write %1. %2").arg(streamName(stream), stream.errorString()));
+        throw EFileError(QStringLiteral("Cannot write %1. %2").arg(DeviceName(stream), stream.errorString()));
 }
 
 }  // namespace fmx

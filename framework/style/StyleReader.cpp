@@ -9,18 +9,26 @@
 
 namespace fmx {
 
-std::unique_ptr<StyleObject> readStyle(QByteArrayView data, const QString& sourceName, QStringList* warnings)
+void readStyle(QByteArrayView data, const QString& sourceName, StyleEventSink& sink, QStringList* warnings)
 {
     if (data.startsWith(kIndexedStyleSignature))
-        return readIndexedStyle(data, sourceName);
-    if (data.startsWith(kLegacyStyleSignature))
-        return readLegacyBinaryStyle(data, sourceName);
-    if (data.startsWith(kBinaryStreamSignature))
-        return readBinaryObjectStream(data, sourceName);
-    if (IsFmxStyleSignature(data))
+        readIndexedStyle(data, sourceName, sink);
+    else if (data.startsWith(kLegacyStyleSignature))
+        readLegacyBinaryStyle(data, sourceName, sink);
+    else if (data.startsWith(kBinaryStreamSignature))
+        readBinaryObjectStream(data, sourceName, sink);
+    else if (IsFmxStyleSignature(data))
         throw EReadError(QStringLiteral("%1: byte 0: unknown binary style version \"%2\"")
                              .arg(sourceName, QString::fromLatin1(data.first(std::min<qsizetype>(data.size(), 13)))));
-    return readTextStyle(data, sourceName, warnings);
+    else
+        readTextStyle(data, sourceName, sink, warnings);
+}
+
+std::unique_ptr<StyleObject> readStyle(QByteArrayView data, const QString& sourceName, QStringList* warnings)
+{
+    StyleTreeBuilder tree;
+    readStyle(data, sourceName, tree, warnings);
+    return tree.takeRoot();
 }
 
 }  // namespace fmx

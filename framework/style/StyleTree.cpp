@@ -110,7 +110,7 @@ Value* CollectionItem::find(const QString& name) { return findProperty(propertie
 void CollectionItem::set(const QString& name, Value value) { setProperty(properties, name, std::move(value)); }
 
 StyleObject::StyleObject(QString className, QString objectName)
-    : className(std::move(className)), objectName(std::move(objectName))
+    : ObjectHeader{std::move(className), std::move(objectName), ObjectKeyword::Object, std::nullopt}
 {
 }
 

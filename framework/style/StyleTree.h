@@ -189,17 +189,21 @@ public:
 
 enum class ObjectKeyword { Object, Inherited, Inline };
 
-class StyleObject {
+// What an object's first line says of it.
+struct ObjectHeader {
+    QString className;
+    QString objectName;
+    ObjectKeyword keyword = ObjectKeyword::Object;
+    std::optional<qint64> childPosition;  // "object x: TFoo [n]"
+};
+
+class StyleObject : public ObjectHeader {
 public:
     StyleObject() = default;
     StyleObject(QString className, QString objectName = {});
     StyleObject(const StyleObject&) = delete;
     StyleObject& operator=(const StyleObject&) = delete;
 
-    QString className;
-    QString objectName;
-    ObjectKeyword keyword = ObjectKeyword::Object;
-    std::optional<qint64> childPosition;  // "object x: TFoo [n]"
     std::vector<Property> properties;
 
     // The name the style looks the object up by: StyleName when set,

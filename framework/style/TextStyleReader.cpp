@@ -2,6 +2,7 @@
 
 #include "BinaryObjectStream.h"
 #include "PropertyListBuilder.h"
+#include "StyleEvents.h"
 #include "TextFloat.h"
 #include "framework/core/Exception.h"
 
@@ -54,16 +55,15 @@ public:
     {
     }
 
-    std::unique_ptr<StyleObject> document(QStringList* warnings)
+    void document(StyleEventSink& sink, QStringList* warnings)
     {
         checkEncoding();
         skipSpace();
-        auto root = object(0);
+        object(sink, 0);
         skipSpace();
         skipStrayEnds(warnings);
         if (p_ != end_)
             expected(QStringLiteral("end of file after the last \"end\""));
-        return root;
     }
 
     // Hand edits and other tools leave "end" lines after the root; the
@@ -207,7 +207,7 @@ private:
         return QByteArrayView(reinterpret_cast<const char*>(p_), q - p_);
     }
 
-    static QString objectName(const StyleObject& object)
+    static QString objectName(const ObjectHeader& object)
     {
         return object.objectName.isEmpty() ? object.className : object.objectName + QStringLiteral(": ") + object.className;
     }
@@ -252,52 +252,52 @@ private:
         return names_.get(word, [this](QByteArrayView bytes) { return text(bytes); });
     }
 
-    std::unique_ptr<StyleObject> object(int depth)
+    void object(StyleEventSink& sink, int depth)
     {
         enter(depth);
         const QByteArrayView keyword = peekWord();
         if (!isObjectKeyword(keyword))
             expected(QStringLiteral("\"object\""));
         p_ += keyword.size();
-        auto object = std::make_unique<StyleObject>();
-        object->keyword = sameWord(keyword, "object") ? ObjectKeyword::Object
-                          : sameWord(keyword, "inherited") ? ObjectKeyword::Inherited
-                                                           : ObjectKeyword::Inline;
+        ObjectHeader header;
+        header.keyword = sameWord(keyword, "object") ? ObjectKeyword::Object
+                         : sameWord(keyword, "inherited") ? ObjectKeyword::Inherited
+                                                          : ObjectKeyword::Inline;
         const QString first = ident(QStringLiteral("an object name or class name"));
         skipSpace();
         if (at(':')) {
             ++p_;
-            object->objectName = first;
-            object->className = ident(QStringLiteral("a class name after ':'"));
+            header.objectName = first;
+            header.className = ident(QStringLiteral("a class name after ':'"));
         } else {
-            object->className = first;
+            header.className = first;
         }
-        const StyleObject* parentObject = std::exchange(object_, object.get());
+        const ObjectHeader* parentObject = std::exchange(object_, &header);
         skipSpace();
         if (at('[')) {
             ++p_;
-            object->childPosition = integer(QStringLiteral("a child position"));
+            header.childPosition = integer(QStringLiteral("a child position"));
             expectChar(']', QStringLiteral("']' after the child position"));
         }
 
-        PropertyListBuilder properties(properties_);
+        sink.beginObject(header);
         for (QByteArrayView word = peekWord(); !isObjectKeyword(word) && !sameWord(word, "end"); word = peekWord()) {
             if (word.isEmpty())
                 expected(QStringLiteral("a property, \"object\" or \"end\""));
-            property(properties, depth);
+            property(depth, [&sink](std::span<const QString> name, Value value) { sink.property(name, std::move(value)); });
         }
-        moveProperties(properties_, object->properties);
         for (QByteArrayView word = peekWord(); !sameWord(word, "end"); word = peekWord()) {
             if (!isObjectKeyword(word))
                 expected(QStringLiteral("\"object\" or \"end\""));
-            object->addChild(this->object(depth + 1));
+            this->object(sink, depth + 1);
         }
         p_ += 3;
+        sink.endObject();
         object_ = parentObject;
-        return object;
     }
 
-    void property(PropertyListBuilder& into, int depth)
+    // Reads one "name = value" and hands both to add.
+    template <typename Add> void property(int depth, Add add)
     {
         skipSpace();
         const uchar* nameStart = p_;
@@ -318,7 +318,7 @@ private:
         propertyPath_.push_back(name);
         Value v = value(depth + int(segments.size()) - 1);
         propertyPath_.pop_back();
-        into.add(segments, std::move(v));
+        add(segments, std::move(v));
     }
 
     Value value(int depth)
@@ -648,7 +648,9 @@ private:
             for (QByteArrayView w = peekWord(); !sameWord(w, "end"); w = peekWord()) {
                 if (w.isEmpty())
                     expected(QStringLiteral("a property or \"end\""));
-                property(properties, depth);
+                property(depth, [&properties](std::span<const QString> name, Value value) {
+                    properties.add(name, std::move(value));
+                });
             }
             p_ += 3;
             result.items.push_back(std::move(item));
@@ -665,8 +667,7 @@ private:
     const uchar* end_;
     const QString& source_;
     int line_ = 1;
-    const StyleObject* object_ = nullptr;
-    std::vector<Property> properties_;
+    const ObjectHeader* object_ = nullptr;
     std::vector<QByteArrayView> propertyPath_;
     SharedNames names_;
     bool utf8Marked_ = false;
@@ -674,9 +675,16 @@ private:
 
 }  // namespace
 
+void readTextStyle(QByteArrayView data, const QString& sourceName, StyleEventSink& sink, QStringList* warnings)
+{
+    TextReader(data, sourceName).document(sink, warnings);
+}
+
 std::unique_ptr<StyleObject> readTextStyle(QByteArrayView data, const QString& sourceName, QStringList* warnings)
 {
-    return TextReader(data, sourceName).document(warnings);
+    StyleTreeBuilder tree;
+    readTextStyle(data, sourceName, tree, warnings);
+    return tree.takeRoot();
 }
 
 }  // namespace fmx

@@ -1,11 +1,15 @@
 #include "TextStyle.h"
 
 #include "framework/core/Exception.h"
+#include "framework/core/Files.h"
 
+#include <QIODevice>
 #include <QStringList>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstring>
 #include <span>
 
@@ -101,9 +105,18 @@ public:
 
     void append(char) { ++size; }
     void append(QByteArrayView bytes) { size += bytes.size(); }
+    void appendAscii(QStringView text) { size += text.size(); }
     void appendSpaces(int n) { size += n; }
     void appendHex(const uchar*, qsizetype n) { size += 2 * n; }
+    // The mark is decided before writing.
+    void metNonAscii() {}
 };
+
+void narrowAscii(char* out, QStringView text)
+{
+    for (QChar c : text)
+        *out++ = char(c.unicode());
+}
 
 // Writes into a buffer that SizeSink has measured.
 class BufferSink {
@@ -123,6 +136,12 @@ public:
         std::memcpy(w, bytes.data(), size_t(bytes.size()));
         w += bytes.size();
     }
+    void appendAscii(QStringView text)
+    {
+        Q_ASSERT(text.size() <= end - w);
+        narrowAscii(w, text);
+        w += text.size();
+    }
     void appendSpaces(int n)
     {
         Q_ASSERT(n <= end - w);
@@ -135,10 +154,101 @@ public:
         for (qsizetype i = 0; i < n; ++i, w += 2)
             std::memcpy(w, kHexPairs[bytes[i]].data(), 2);
     }
+    void metNonAscii() {}
 
 private:
     char* w;
     char* end;
+};
+
+// Writes to a device a chunk at a time, so that the whole output is never held.
+class ChunkSink {
+public:
+    ChunkSink(QIODevice& device, bool byteOrderMark) : device_(device), buffer_(new char[kChunk]), w_(buffer_.get())
+    {
+        if (byteOrderMark)
+            append(kByteOrderMark);
+        byteOrderMark_ = byteOrderMark;
+    }
+
+    void append(char c)
+    {
+        room(1);
+        *w_++ = c;
+    }
+    void append(QByteArrayView bytes)
+    {
+        for (qsizetype done = 0; done < bytes.size();) {
+            const qsizetype piece = std::min(bytes.size() - done, kChunk);
+            room(piece);
+            std::memcpy(w_, bytes.data() + done, size_t(piece));
+            w_ += piece;
+            done += piece;
+        }
+    }
+    void appendAscii(QStringView text)
+    {
+        for (qsizetype done = 0; done < text.size();) {
+            const qsizetype piece = std::min(text.size() - done, kChunk);
+            room(piece);
+            narrowAscii(w_, text.sliced(done, piece));
+            w_ += piece;
+            done += piece;
+        }
+    }
+    void appendSpaces(int n)
+    {
+        room(n);
+        std::memset(w_, ' ', size_t(n));
+        w_ += n;
+    }
+    // A line of hex at most.
+    void appendHex(const uchar* bytes, qsizetype n)
+    {
+        room(2 * n);
+        for (qsizetype i = 0; i < n; ++i, w_ += 2)
+            std::memcpy(w_, kHexPairs[bytes[i]].data(), 2);
+    }
+
+    // The mark goes first; once a chunk has gone out it can only be had by
+    // writing everything again.
+    void metNonAscii()
+    {
+        if (byteOrderMark_)
+            return;
+        if (flushed_)
+            throw TextStyleStreamWriter::NeedsByteOrderMark{};
+        room(kByteOrderMark.size());
+        std::memmove(buffer_.get() + kByteOrderMark.size(), buffer_.get(), size_t(w_ - buffer_.get()));
+        std::memcpy(buffer_.get(), kByteOrderMark.data(), size_t(kByteOrderMark.size()));
+        w_ += kByteOrderMark.size();
+        byteOrderMark_ = true;
+    }
+
+    void flush()
+    {
+        const qsizetype size = w_ - buffer_.get();
+        if (size > 0 && device_.write(buffer_.get(), size) != size)
+            throw EFileError(QStringLiteral("Cannot write %1. %2").arg(DeviceName(device_), device_.errorString()));
+        w_ = buffer_.get();
+        flushed_ = true;
+    }
+
+private:
+    static constexpr qsizetype kChunk = 1 << 20;
+    static constexpr QByteArrayView kByteOrderMark{"\xEF\xBB\xBF"};
+
+    void room(qsizetype n)
+    {
+        if (buffer_.get() + kChunk - w_ < n)
+            flush();
+    }
+
+    QIODevice& device_;
+    std::unique_ptr<char[]> buffer_;
+    char* w_;
+    bool byteOrderMark_ = false;
+    bool flushed_ = false;
 };
 
 template <typename Sink>
@@ -147,6 +257,16 @@ public:
     explicit TextWriter(Sink& out) : out(out) {}
 
     void object(const StyleObject& o, int indent)
+    {
+        beginObject(o, indent);
+        QVarLengthArray<QString, 4> path;
+        properties(o.properties, path, indent + 2);
+        for (const auto& child : o.children())
+            object(*child, indent + 2);
+        endObject(indent);
+    }
+
+    void beginObject(const ObjectHeader& o, int indent)
     {
         this->indent(indent);
         out.append(o.keyword == ObjectKeyword::Inherited ? "inherited "
@@ -159,15 +279,30 @@ public:
         text(o.className);
         if (o.childPosition) {
             out.append(" [");
-            out.append(QByteArray::number(*o.childPosition));
+            integer(*o.childPosition);
             out.append(']');
         }
         out.append("\r\n");
-        properties(o.properties, QString(), indent + 2);
-        for (const auto& child : o.children())
-            object(*child, indent + 2);
+    }
+
+    void endObject(int indent)
+    {
         this->indent(indent);
         out.append("end\r\n");
+    }
+
+    // name: the segments of the dotted name.
+    void property(std::span<const QString> name, const Value& v, int indent)
+    {
+        this->indent(indent);
+        for (size_t i = 0; i < name.size(); ++i) {
+            if (i > 0)
+                out.append('.');
+            text(name[i]);
+        }
+        out.append(" = ");
+        value(v, indent);
+        out.append("\r\n");
     }
 
 private:
@@ -178,42 +313,44 @@ private:
     void text(const QString& s)
     {
         if (hasNonAscii(s)) {
+            out.metNonAscii();
             out.append(s.toUtf8());
             return;
         }
-        for (QChar c : s)
-            out.append(char(c.unicode()));
+        out.appendAscii(s);
     }
 
-    void properties(std::span<const Property> properties, const QString& prefix, int indent)
+    void integer(qint64 i)
+    {
+        char digits[24];
+        const auto result = std::to_chars(std::begin(digits), std::end(digits), i);
+        out.append(QByteArrayView(digits, result.ptr - digits));
+    }
+
+    void properties(std::span<const Property> properties, QVarLengthArray<QString, 4>& path, int indent)
     {
         for (const Property& p : properties) {
             if (p.transient)
                 continue;
+            path.append(p.name);
             if (const auto* sub = p.value.as<SubObject>()) {
-                this->properties(sub->properties, prefix + p.name + u'.', indent);
-                continue;
+                this->properties(sub->properties, path, indent);
+            } else if (const auto* collection = p.value.as<CollectionValue>()) {
+                const std::span<const Property> own = collection->properties;
+                this->properties(own.first(collection->propertiesBeforeItems), path, indent);
+                property(path, p.value, indent);
+                this->properties(own.subspan(collection->propertiesBeforeItems), path, indent);
+            } else {
+                property(path, p.value, indent);
             }
-            const auto* collection = p.value.as<CollectionValue>();
-            const std::span<const Property> own = collection ? collection->properties : std::span<const Property>();
-            const size_t ownBefore = collection ? collection->propertiesBeforeItems : 0;
-            if (!own.empty())
-                this->properties(own.first(ownBefore), prefix + p.name + u'.', indent);
-            this->indent(indent);
-            text(prefix);
-            text(p.name);
-            out.append(" = ");
-            value(p.value, indent);
-            out.append("\r\n");
-            if (!own.empty())
-                this->properties(own.subspan(ownBefore), prefix + p.name + u'.', indent);
+            path.removeLast();
         }
     }
 
     void value(const Value& v, int indent)
     {
         if (const auto* i = v.as<qint64>())
-            out.append(QByteArray::number(*i));
+            integer(*i);
         else if (const auto* f = v.as<FloatValue>())
             out.append(formatTextFloat(*f));
         else if (const auto* s = v.as<QString>())
@@ -221,7 +358,7 @@ private:
         else if (const auto* id = v.as<Ident>())
             identifier(id->name);
         else if (const auto* set = v.as<SetValue>())
-            out.append('[' + set->members.join(QLatin1String(", ")).toUtf8() + ']');
+            this->set(*set);
         else if (const auto* list = v.as<ListValue>())
             this->list(*list, indent);
         else if (const auto* bin = v.as<BinaryValue>())
@@ -270,24 +407,37 @@ private:
                 if (!quoted)
                     out.append('\'');
                 quoted = true;
-                if (cp == '\'')
+                if (cp == '\'') {
                     out.append("''");
-                else if (cp < 0x80)
+                } else if (cp < 0x80) {
                     out.append(char(cp));
-                else
+                } else {
+                    out.metNonAscii();
                     out.append(QStringView(s).mid(i, units).toUtf8());
+                }
             } else {
                 if (quoted)
                     out.append('\'');
                 quoted = false;
                 out.append('#');
-                out.append(QByteArray::number(quint32(cp)));
+                integer(cp);
             }
             i += units;
             ++onLine;
         }
         if (quoted)
             out.append('\'');
+    }
+
+    void set(const SetValue& set)
+    {
+        out.append('[');
+        for (qsizetype i = 0; i < set.members.size(); ++i) {
+            if (i > 0)
+                out.append(", ");
+            text(set.members[i]);
+        }
+        out.append(']');
     }
 
     void list(const ListValue& list, int indent)
@@ -322,11 +472,12 @@ private:
             out.append("item");
             if (item.index) {
                 out.append(" [");
-                out.append(QByteArray::number(*item.index));
+                integer(*item.index);
                 out.append(']');
             }
             out.append("\r\n");
-            properties(item.properties, QString(), indent + 4);
+            QVarLengthArray<QString, 4> path;
+            properties(item.properties, path, indent + 4);
             this->indent(indent + 2);
             out.append("end");
         }
@@ -369,5 +520,39 @@ QByteArray writeTextStyle(const StyleObject& root)
     Q_ASSERT(buffer.full());
     return out;
 }
+
+struct TextStyleStreamWriter::Output {
+    Output(QIODevice& device, bool byteOrderMark) : sink(device, byteOrderMark), writer(sink) {}
+
+    ChunkSink sink;
+    TextWriter<ChunkSink> writer;
+    int indent = 0;
+};
+
+TextStyleStreamWriter::TextStyleStreamWriter(QIODevice& out, bool byteOrderMark)
+    : output_(std::make_unique<Output>(out, byteOrderMark))
+{
+}
+
+TextStyleStreamWriter::~TextStyleStreamWriter() = default;
+
+void TextStyleStreamWriter::beginObject(const ObjectHeader& header)
+{
+    output_->writer.beginObject(header, output_->indent);
+    output_->indent += 2;
+}
+
+void TextStyleStreamWriter::property(std::span<const QString> name, Value value)
+{
+    output_->writer.property(name, value, output_->indent);
+}
+
+void TextStyleStreamWriter::endObject()
+{
+    output_->indent -= 2;
+    output_->writer.endObject(output_->indent);
+}
+
+void TextStyleStreamWriter::finish() { output_->sink.flush(); }
 
 }  // namespace fmx
