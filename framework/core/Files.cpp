@@ -7,15 +7,42 @@
 
 namespace fmx {
 
+namespace {
+
+void open(QFile& file)
+{
+    if (!file.open(QIODevice::ReadOnly))
+        throw EFileError(QStringLiteral("Cannot open file \"%1\". %2").arg(file.fileName(), file.errorString()));
+}
+
+QByteArray readAll(QFile& file)
+{
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw EFileError(QStringLiteral("Cannot read file \"%1\". %2").arg(file.fileName(), file.errorString()));
+    return bytes;
+}
+
+}  // namespace
+
 QByteArray ReadWholeFile(const QString& fileName)
 {
     QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw EFileError(QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, file.errorString()));
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw EFileError(QStringLiteral("Cannot read file \"%1\". %2").arg(fileName, file.errorString()));
-    return bytes;
+    open(file);
+    return readAll(file);
+}
+
+FileBytes::FileBytes(const QString& fileName) : file_(fileName)
+{
+    open(file_);
+    // Pipes and other files without a size cannot be mapped.
+    if (const qint64 size = file_.size(); size > 0 && !file_.isSequential())
+        if (const uchar* mapped = file_.map(0, size))
+            bytes_ = QByteArrayView(mapped, size);
+    if (bytes_.isNull()) {
+        read_ = readAll(file_);
+        bytes_ = read_;
+    }
 }
 
 QString DeviceName(const QIODevice& device)

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
+#include <QFile>
 #include <QString>
 
 class QIODevice;
@@ -9,6 +11,23 @@ namespace fmx {
 
 // The whole file's bytes; throws EFileError when it cannot be opened or read.
 QByteArray ReadWholeFile(const QString& fileName);
+
+// A whole file's bytes for reading once through: mapped where the system
+// allows it, which spares copying them and clearing fresh memory for them,
+// read otherwise. Throws EFileError as ReadWholeFile does.
+class FileBytes {
+public:
+    explicit FileBytes(const QString& fileName);
+    FileBytes(const FileBytes&) = delete;
+    FileBytes& operator=(const FileBytes&) = delete;
+
+    QByteArrayView bytes() const { return bytes_; }
+
+private:
+    QFile file_;
+    QByteArray read_;
+    QByteArrayView bytes_;
+};
 
 // What to call a device in a message: its file's name, else its object name
 // (an in-memory stream may carry the name of the file its bytes came from),

@@ -4,9 +4,11 @@
 
 #include "framework/core/FormatSettings.h"
 #include "framework/core/Exception.h"
+#include "framework/core/Files.h"
 #include "framework/core/Heap.h"
 #include "framework/style/IndexedStyle.h"
 #include "framework/style/StyleBook.h"
+#include "framework/style/StyleConversion.h"
 #include "framework/style/StyleManager.h"
 #include "framework/graphics/AlphaColor.h"
 #include "services/ImageCatalogue.h"
@@ -136,35 +138,60 @@ void refuseEmptyFile(const QString& fileName)
         throw CliError{QStringLiteral("%1: the file is empty, no style to read").arg(fileName)};
 }
 
+void printWarnings(const QStringList& warnings)
+{
+    for (const QString& warning : warnings)
+        print(stderr, QStringLiteral("tintlathe-cli: warning: %1\n").arg(warning));
+}
+
 std::unique_ptr<fmx::TStyleBook> load(const QString& fileName)
 {
     refuseEmptyFile(fileName);
     auto book = std::make_unique<fmx::TStyleBook>();
     book->LoadFromFile(fileName);
-    for (const QString& warning : book->ReadWarnings())
-        print(stderr, QStringLiteral("tintlathe-cli: warning: %1\n").arg(warning));
+    printWarnings(book->ReadWarnings());
     return book;
 }
 
-// Never leaves a half-written OUT: QSaveFile writes beside it and renames on commit.
-void save(fmx::StyleObject& root, const QString& fileName, TStyleFormat format)
+void warnDroppedRootProperties(const QString& fileName, const QStringList& dropped)
 {
-    if (const QStringList dropped = fmx::propertiesNotStoredInIndexed(root); format == TStyleFormat::Indexed && !dropped.isEmpty())
-        print(stderr, QStringLiteral("tintlathe-cli: warning: %1: the indexed encoding keeps no properties of the root object; "
-                                     "dropped %2\n").arg(fileName, dropped.join(QLatin1String(", "))));
+    if (!dropped.isEmpty())
+        printWarnings({QStringLiteral("%1: the indexed encoding keeps no properties of the root object; dropped %2")
+                           .arg(fileName, dropped.join(QLatin1String(", ")))});
+}
+
+// Never leaves a half-written file: QSaveFile writes beside it and renames on commit.
+template <typename Write> void writeFile(const QString& fileName, Write write)
+{
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly))
         throw CliError{QStringLiteral("%1: cannot create the file: %2").arg(fileName, file.errorString())};
-    fmx::TStyleStreaming::SaveToStream(root, file, format);
+    write(file);
     if (!file.commit())
         throw CliError{QStringLiteral("%1: cannot write the file: %2").arg(fileName, file.errorString())};
 }
 
+void save(fmx::StyleObject& root, const QString& fileName, TStyleFormat format)
+{
+    if (format == TStyleFormat::Indexed)
+        warnDroppedRootProperties(fileName, fmx::propertiesNotStoredInIndexed(root));
+    writeFile(fileName, [&](QSaveFile& file) { fmx::TStyleStreaming::SaveToStream(root, file, format); });
+}
+
+// Converts as it reads, without the tree a load builds: a conversion costs
+// about the time and memory of its output alone.
 void convert(const Arguments& args)
 {
     expectPositional(args, {QStringLiteral("IN"), QStringLiteral("OUT")}, true);
-    const auto book = load(args.positional[0]);
-    save(*book->Style(), args.positional[1], formatFor(args.positional[1], args.format));
+    const QString& in = args.positional[0];
+    const QString& out = args.positional[1];
+    refuseEmptyFile(in);
+    const fmx::FileBytes bytes(in);
+    writeFile(out, [&](QSaveFile& file) {
+        const fmx::ConversionReport report = fmx::convertStyle(bytes.bytes(), in, file, formatFor(out, args.format));
+        printWarnings(report.readWarnings);
+        warnDroppedRootProperties(out, report.droppedRootProperties);
+    });
 }
 
 void catalogue(const Arguments& args)

@@ -1,0 +1,65 @@
+#include "StyleConversion.h"
+
+#include "BinaryObjectStream.h"
+#include "IndexedStyle.h"
+#include "StyleReader.h"
+#include "TextStyle.h"
+#include "framework/core/Exception.h"
+#include "framework/core/Files.h"
+
+#include <QIODevice>
+
+namespace fmx {
+
+namespace {
+
+void write(QIODevice& out, QByteArrayView bytes)
+{
+    if (out.write(bytes.data(), bytes.size()) != bytes.size())
+        throw EFileError(QStringLiteral("Cannot write %1. %2").arg(DeviceName(out), out.errorString()));
+}
+
+void convertToText(QByteArrayView data, const QString& sourceName, QIODevice& out, ConversionReport& report,
+                   bool byteOrderMark)
+{
+    TextStyleStreamWriter writer(out, byteOrderMark);
+    readStyle(data, sourceName, writer, &report.readWarnings);
+    writer.finish();
+}
+
+}  // namespace
+
+ConversionReport convertStyle(QByteArrayView data, const QString& sourceName, QIODevice& out, TStyleFormat format)
+{
+    ConversionReport report;
+    switch (format) {
+    case TStyleFormat::Text:
+        try {
+            convertToText(data, sourceName, out, report, false);
+        } catch (const TextStyleStreamWriter::NeedsByteOrderMark&) {
+            // The text with the mark is longer than any part written without
+            // it, so nothing of the first try is left behind.
+            if (!out.seek(0))
+                throw EFileError(QStringLiteral("Cannot write %1 again from its start. %2").arg(DeviceName(out), out.errorString()));
+            report = {};
+            convertToText(data, sourceName, out, report, true);
+        }
+        break;
+    case TStyleFormat::Indexed: {
+        IndexedStyleWriter writer;
+        readStyle(data, sourceName, writer, &report.readWarnings);
+        writer.writeTo([&out](QByteArrayView bytes) { write(out, bytes); });
+        report.droppedRootProperties = writer.droppedRootProperties();
+        break;
+    }
+    case TStyleFormat::Binary: {
+        BinaryStreamWriter writer;
+        readStyle(data, sourceName, writer, &report.readWarnings);
+        write(out, writer.bytes());
+        break;
+    }
+    }
+    return report;
+}
+
+}  // namespace fmx
