@@ -310,10 +310,9 @@ CollectionValue BinaryReader::readCollection(int depth)
 
 template <typename Add> void BinaryReader::readProperties(int depth, Add add)
 {
-    QVarLengthArray<QString, 4> segments;
     while (peekByte() != 0) {
         const QByteArrayView name = readShortBytes("property name");
-        segments.clear();
+        QVarLengthArray<QString, 4> segments;
         for (qsizetype start = 0;;) {
             const qsizetype dot = name.indexOf('.', start);
             segments.append(sharedName(name.sliced(start, (dot < 0 ? name.size() : dot) - start)));

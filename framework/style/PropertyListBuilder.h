@@ -7,9 +7,11 @@
 #include "StyleTree.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QHash>
 #include <QString>
 
+#include <deque>
 #include <memory>
 #include <span>
 #include <vector>
@@ -51,20 +53,37 @@ private:
 void moveProperties(std::vector<Property>& from, std::vector<Property>& to);
 
 // Each distinct spelling of a name is decoded once; the tree shares the text.
+// Looking a name up is most of what reading a name costs, so the table is
+// open-addressed under a hash of a few multiplications.
 class SharedNames {
 public:
-    template <typename Decode> QString get(QByteArrayView bytes, Decode decode)
+    template <typename Decode> const QString& get(QByteArrayView bytes, Decode decode)
     {
-        const auto known = names_.constFind(QByteArray::fromRawData(bytes.data(), bytes.size()));
-        if (known != names_.constEnd())
-            return *known;
-        QString decoded = decode(bytes);
-        names_.insert(bytes.toByteArray(), decoded);
-        return decoded;
+        const quint64 hash = hashOf(bytes);
+        size_t slot = hash & mask_;
+        for (quint32 index; !slots_.empty() && (index = slots_[slot]) != 0; slot = (slot + 1) & mask_) {
+            const Entry& entry = entries_[index - 1];
+            if (entry.hash == hash && QByteArrayView(entry.bytes) == bytes)
+                return entry.text;
+        }
+        return insert(hash, bytes, decode(bytes));
     }
 
 private:
-    QHash<QByteArray, QString> names_;
+    struct Entry {
+        quint64 hash;
+        QByteArray bytes;
+        QString text;
+    };
+
+    static quint64 hashOf(QByteArrayView bytes);
+    const QString& insert(quint64 hash, QByteArrayView bytes, QString text);
+    // Puts entry index + 1 into the first free slot from its hash on.
+    void place(quint32 index);
+
+    std::vector<quint32> slots_;  // index + 1 into entries_, 0 for none
+    size_t mask_ = 0;
+    std::deque<Entry> entries_;  // never moves an entry
 };
 
 }  // namespace fmx

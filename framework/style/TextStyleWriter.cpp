@@ -251,6 +251,53 @@ private:
     bool flushed_ = false;
 };
 
+// Styles use few distinct floats a great many times (0.5, 12, a widened
+// 0.2 in every animation), and finding a float's digits costs far more than
+// copying them, so the latest text of each is kept.
+class FloatTextCache {
+public:
+    QByteArrayView text(const FloatValue& value)
+    {
+        unsigned char bits[10];
+        std::memcpy(bits, &value.value, sizeof bits);
+        quint64 mantissa;
+        quint16 exponent;
+        std::memcpy(&mantissa, bits, 8);
+        std::memcpy(&exponent, bits + 8, 2);
+        const quint64 key = (mantissa ^ (quint64(exponent) << 48) ^ quint64(value.type)) * 0x9E3779B97F4A7C15ull;
+        Entry& entry = entries_[key >> (64 - kSlotBits)];
+        if (entry.size == 0 || entry.mantissa != mantissa || entry.exponent != exponent || entry.type != value.type) {
+            const QByteArray formatted = formatTextFloat(value);
+            if (formatted.size() > qsizetype(sizeof entry.text))
+                return keepLong(formatted);
+            entry = {mantissa, exponent, value.type, quint8(formatted.size()), {}};
+            std::memcpy(entry.text, formatted.constData(), size_t(formatted.size()));
+        }
+        return QByteArrayView(entry.text, entry.size);
+    }
+
+private:
+    static constexpr int kSlotBits = 8;
+
+    struct Entry {
+        quint64 mantissa = 0;
+        quint16 exponent = 0;
+        FloatType type = FloatType::Extended;
+        quint8 size = 0;  // 0: empty
+        char text[40];
+    };
+
+    // Scientific forms of long doubles can pass 40 characters; they are rare.
+    QByteArrayView keepLong(const QByteArray& formatted)
+    {
+        long_ = formatted;
+        return long_;
+    }
+
+    std::array<Entry, 1 << kSlotBits> entries_;
+    QByteArray long_;
+};
+
 template <typename Sink>
 class TextWriter {
 public:
@@ -307,6 +354,7 @@ public:
 
 private:
     Sink& out;
+    FloatTextCache floats;
 
     void indent(int n) { out.appendSpaces(n); }
 
@@ -352,7 +400,7 @@ private:
         if (const auto* i = v.as<qint64>())
             integer(*i);
         else if (const auto* f = v.as<FloatValue>())
-            out.append(formatTextFloat(*f));
+            out.append(floats.text(*f));
         else if (const auto* s = v.as<QString>())
             string(*s, indent);
         else if (const auto* id = v.as<Ident>())
