@@ -584,39 +584,15 @@ void BinaryWriter::writeValueAt(const Value& value, int depth)
             if (item.index)
                 writeInteger(*item.index);
             writeType(T::List);
-            writeProperties(item.properties);
+            forEachStoredProperty(item.properties, [this](std::span<const QString> name, const Value& value) {
+                writeProperty(name, value);
+            });
             writeByte(0);
         }
         writeByte(0);
     } else {
-        // Sub-objects are flattened by writeProperties; one cannot stand alone.
+        // Sub-objects are flattened into dotted names; one cannot stand alone.
         throw Exception(QStringLiteral("A sub-object cannot be written as a value in a binary style stream."));
-    }
-}
-
-void BinaryWriter::writeProperties(std::span<const Property> properties)
-{
-    QVarLengthArray<QString, 4> path;
-    writeProperties(properties, path);
-}
-
-void BinaryWriter::writeProperties(std::span<const Property> properties, QVarLengthArray<QString, 4>& path)
-{
-    for (const Property& p : properties) {
-        if (p.transient)
-            continue;
-        path.append(p.name);
-        if (const auto* sub = p.value.as<SubObject>()) {
-            writeProperties(sub->properties, path);
-        } else if (const auto* collection = p.value.as<CollectionValue>()) {
-            const std::span<const Property> own = collection->properties;
-            writeProperties(own.first(collection->propertiesBeforeItems), path);
-            writeProperty(path, p.value);
-            writeProperties(own.subspan(collection->propertiesBeforeItems), path);
-        } else {
-            writeProperty(path, p.value);
-        }
-        path.removeLast();
     }
 }
 
@@ -650,30 +626,21 @@ void BinaryWriter::writeObjectHeader(const ObjectHeader& header)
     writeShortString(header.objectName, "object name");
 }
 
-void BinaryWriter::writeObject(const StyleObject& object)
-{
-    writeObjectHeader(object);
-    writeProperties(object.properties);
-    writeByte(0);
-    for (const auto& child : object.children())
-        writeObject(*child);
-    writeByte(0);
-}
+void BinaryWriter::writeSignature() { bytes_.append(kBinaryStreamSignature); }
 
-void BinaryWriter::writeSignature()
-{
-    bytes_.append(kBinaryStreamSignature);
-}
+void BinaryWriter::reserve(qsizetype size) { bytes_.reserve(size); }
+
+void BinaryWriter::truncate(qsizetype size) { bytes_.truncate(size); }
 
 QByteArray writeBinaryObjectStream(const StyleObject& object)
 {
     BinaryWriter writer;
-    writer.writeSignature();
-    writer.writeObject(object);
+    BinaryStreamWriter stream(writer);
+    emitStyleTree(object, stream);
     return writer.bytes();
 }
 
-BinaryStreamWriter::BinaryStreamWriter() { writer_.writeSignature(); }
+BinaryStreamWriter::BinaryStreamWriter(BinaryWriter& writer) : writer_(writer) { writer_.writeSignature(); }
 
 void BinaryStreamWriter::beginObject(const ObjectHeader& header)
 {

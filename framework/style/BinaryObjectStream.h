@@ -12,7 +12,6 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
-#include <QVarLengthArray>
 
 #include <memory>
 #include <span>
@@ -98,18 +97,19 @@ public:
     void writeObjectHeader(const ObjectHeader& header);
     // name: the segments of the dotted name.
     void writeProperty(std::span<const QString> name, const Value& value);
-    void writeObject(const StyleObject& object);
 
     const QByteArray& bytes() const { return bytes_; }
+    qsizetype size() const { return bytes_.size(); }
+    // Room for size bytes in all, taken up front.
+    void reserve(qsizetype size);
+    // Drops what was written from size on.
+    void truncate(qsizetype size);
 
 private:
     // The segments joined by dots.
     void writeShortString(std::span<const QString> segments, const char* what);
     void writeShortString(const QString& text, const char* what);
     void writeLength(qsizetype length);
-    // Flattened dotted names, without the end byte.
-    void writeProperties(std::span<const Property> properties);
-    void writeProperties(std::span<const Property> properties, QVarLengthArray<QString, 4>& path);
     void writeValueAt(const Value& value, int depth);
 
     QByteArray bytes_;
@@ -119,22 +119,21 @@ private:
 // into properties (StyleObject::storeAttachments).
 QByteArray writeBinaryObjectStream(const StyleObject& object);
 
-// Writes what a reader reports as an object stream, "TPF0" first.
+// Writes what a reader reports as an object stream, "TPF0" first, after
+// what writer holds.
 class BinaryStreamWriter final : public StyleEventSink {
 public:
-    BinaryStreamWriter();
+    explicit BinaryStreamWriter(BinaryWriter& writer);
 
     void beginObject(const ObjectHeader& header) override;
     void property(std::span<const QString> name, Value value) override;
     void endObject() override;
 
-    const QByteArray& bytes() const { return writer_.bytes(); }
-
 private:
     // An object's properties end with its first child or its own end.
     void endProperties();
 
-    BinaryWriter writer_;
+    BinaryWriter& writer_;
     std::vector<bool> propertiesEnded_;  // per open object
 };
 

@@ -29,17 +29,6 @@ bool hasImageExtension(const QString& styleName)
 
 const QString containerClass = QStringLiteral("TStyleContainer");
 
-// The objects an indexed file stores for root.
-std::vector<const StyleObject*> storedObjects(const StyleObject& root)
-{
-    std::vector<const StyleObject*> objects;
-    for (const auto& child : root.children())
-        objects.push_back(child.get());
-    if (objects.empty() && (root.className != containerClass || !root.properties.empty()))
-        objects.push_back(&root);
-    return objects;
-}
-
 struct IndexEntry {
     QString name;
     qint64 size = 0;
@@ -80,22 +69,6 @@ std::vector<IndexEntry> readIndex(BinaryReader& reader)
     return entries;
 }
 
-void writeIndexedFile(const std::vector<StoredStyleObject>& objects, const std::function<void(QByteArrayView)>& write)
-{
-    BinaryWriter index;
-    index.writeType(BinaryValueType::List);
-    for (const StoredStyleObject& object : objects) {
-        index.writeString(object.name);
-        index.writeInteger(object.stream.size());
-    }
-    index.writeByte(0);
-
-    write(kIndexedStyleSignature);
-    write(index.bytes());
-    for (const StoredStyleObject& object : objects)
-        write(object.stream);
-}
-
 }  // namespace
 
 QStringList IndexedImageExtensions() { return imageExtensions(); }
@@ -104,11 +77,10 @@ void SetIndexedImageExtensions(QStringList extensions) { imageExtensions() = std
 
 QByteArray writeIndexedStyle(const StyleObject& root)
 {
-    std::vector<StoredStyleObject> stored;
-    for (const StyleObject* object : storedObjects(root))
-        stored.push_back({object->styleName(), writeBinaryObjectStream(*object)});
+    IndexedStyleWriter writer;
+    emitStyleTree(root, writer);
     QByteArray out;
-    writeIndexedFile(stored, [&out](QByteArrayView bytes) { out += bytes; });
+    writer.writeTo([&out](QByteArrayView bytes) { out += bytes; });
     return out;
 }
 
@@ -122,6 +94,8 @@ QStringList propertiesNotStoredInIndexed(const StyleObject& root)
     return names;
 }
 
+IndexedStyleWriter::IndexedStyleWriter(qsizetype sizeHint) { streams_.reserve(sizeHint); }
+
 void IndexedStyleWriter::beginObject(const ObjectHeader& header)
 {
     ++depth_;
@@ -130,12 +104,13 @@ void IndexedStyleWriter::beginObject(const ObjectHeader& header)
     } else if (depth_ == 2 && !rootHasChildren_) {
         rootHasChildren_ = true;
         droppedRootProperties_ = std::move(rootProperties_);
-        current_.reset();
+        dropCurrent();
     }
     if (!current_) {
-        current_.emplace();
         currentDepth_ = depth_;
+        currentBegin_ = streams_.size();
         currentName_ = header.objectName;
+        current_.emplace(streams_);
     }
     current_->beginObject(header);
 }
@@ -160,14 +135,34 @@ void IndexedStyleWriter::endObject()
     if (depth != currentDepth_)
         return;
     // A root without children that is more than an empty container is itself the style.
-    if (depth == 2 || !rootIsContainer_ || !rootProperties_.isEmpty())
-        stored_.push_back({currentName_, current_->bytes()});
+    if (depth == 2 || !rootIsContainer_ || !rootProperties_.isEmpty()) {
+        stored_.push_back({currentName_, streams_.size() - currentBegin_});
+        current_.reset();
+    } else {
+        dropCurrent();
+    }
+}
+
+void IndexedStyleWriter::dropCurrent()
+{
     current_.reset();
+    streams_.truncate(currentBegin_);
 }
 
 void IndexedStyleWriter::writeTo(const std::function<void(QByteArrayView)>& write) const
 {
-    writeIndexedFile(stored_, write);
+    BinaryWriter index;
+    index.writeType(BinaryValueType::List);
+    for (const Stored& object : stored_) {
+        index.writeString(object.name);
+        index.writeInteger(object.size);
+    }
+    index.writeByte(0);
+
+    write(kIndexedStyleSignature);
+    write(index.bytes());
+    // The streams stand in the order the index names them.
+    write(streams_.bytes());
 }
 
 void readIndexedStyle(QByteArrayView data, const QString& source, StyleEventSink& sink)

@@ -47,18 +47,15 @@ QByteArray writeIndexedStyle(const StyleObject& root);
 // root that holds children keeps none of its own), for telling the user.
 QStringList propertiesNotStoredInIndexed(const StyleObject& root);
 
-// One object an indexed file stores: its style name and its object stream.
-struct StoredStyleObject {
-    QString name;
-    QByteArray stream;
-};
-
 // Writes what a reader reports as an indexed style, as writeIndexedStyle
 // writes the tree: each child of the root becomes one stored object. The
 // streams are held until the root ends, since the index of their sizes
 // comes first.
 class IndexedStyleWriter final : public StyleEventSink {
 public:
+    // sizeHint: what the streams will likely take, room taken up front.
+    explicit IndexedStyleWriter(qsizetype sizeHint = 0);
+
     void beginObject(const ObjectHeader& header) override;
     void property(std::span<const QString> name, Value value) override;
     void endObject() override;
@@ -69,16 +66,25 @@ public:
     const QStringList& droppedRootProperties() const { return droppedRootProperties_; }
 
 private:
+    struct Stored {
+        QString name;
+        qsizetype size = 0;
+    };
+
+    void dropCurrent();
+
     int depth_ = 0;  // of the open object
     bool rootIsContainer_ = false;
     bool rootHasChildren_ = false;
     QStringList rootProperties_;
     QStringList droppedRootProperties_;
+    BinaryWriter streams_;  // of every stored object, one after another
+    std::vector<Stored> stored_;
     // The object being stored: the root until its first child, then each child.
     std::optional<BinaryStreamWriter> current_;
     int currentDepth_ = 0;
+    qsizetype currentBegin_ = 0;
     QString currentName_;
-    std::vector<StoredStyleObject> stored_;
 };
 
 // Reads "FMX_STYLE 2.5": a TStyleContainer root holding first the objects

@@ -46,16 +46,20 @@ ConversionReport convertStyle(QByteArrayView data, const QString& sourceName, QI
         }
         break;
     case TStyleFormat::Indexed: {
-        IndexedStyleWriter writer;
+        // Binary output is shorter than text input and about as long as
+        // binary input, so the input's size is nearly always room enough.
+        IndexedStyleWriter writer(data.size());
         readStyle(data, sourceName, writer, &report.readWarnings);
         writer.writeTo([&out](QByteArrayView bytes) { write(out, bytes); });
         report.droppedRootProperties = writer.droppedRootProperties();
         break;
     }
     case TStyleFormat::Binary: {
-        BinaryStreamWriter writer;
+        BinaryWriter bytes;
+        bytes.reserve(data.size());
+        BinaryStreamWriter writer(bytes);
         readStyle(data, sourceName, writer, &report.readWarnings);
-        write(out, writer.bytes());
+        write(out, bytes.bytes());
         break;
     }
     }

@@ -2,6 +2,17 @@
 
 namespace fmx {
 
+void emitStyleTree(const StyleObject& root, StyleEventSink& sink)
+{
+    sink.beginObject(root);
+    forEachStoredProperty(root.properties, [&sink](std::span<const QString> name, const Value& value) {
+        sink.property(name, value);
+    });
+    for (const auto& child : root.children())
+        emitStyleTree(*child, sink);
+    sink.endObject();
+}
+
 void StyleTreeBuilder::beginObject(const ObjectHeader& header)
 {
     storeProperties();

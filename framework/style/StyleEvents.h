@@ -29,6 +29,9 @@ public:
     virtual void endObject() = 0;
 };
 
+// Reports a tree as a reader would report the file it writes.
+void emitStyleTree(const StyleObject& root, StyleEventSink& sink);
+
 // Builds the tree: dotted names nest, and a name met again replaces its value.
 class StyleTreeBuilder final : public StyleEventSink {
 public:

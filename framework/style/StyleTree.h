@@ -7,9 +7,11 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QVarLengthArray>
 
 #include <memory>
 #include <optional>
+#include <span>
 #include <variant>
 #include <vector>
 
@@ -170,6 +172,39 @@ std::vector<Property>* nestedProperties(Value& value);
 // collection arriving where nested properties were read keeps them, before
 // its items. True when the nested properties were kept.
 bool replaceReadValue(Value& slot, Value value);
+
+namespace detail {
+template <typename Visit>
+void forEachStoredProperty(std::span<const Property> properties, QVarLengthArray<QString, 4>& path, Visit& visit)
+{
+    for (const Property& p : properties) {
+        if (p.transient)
+            continue;
+        path.append(p.name);
+        const auto name = [&path] { return std::span<const QString>(path.data(), size_t(path.size())); };
+        if (const auto* sub = p.value.as<SubObject>()) {
+            forEachStoredProperty(sub->properties, path, visit);
+        } else if (const auto* collection = p.value.as<CollectionValue>()) {
+            const std::span<const Property> own = collection->properties;
+            forEachStoredProperty(own.first(collection->propertiesBeforeItems), path, visit);
+            visit(name(), p.value);
+            forEachStoredProperty(own.subspan(collection->propertiesBeforeItems), path, visit);
+        } else {
+            visit(name(), p.value);
+        }
+        path.removeLast();
+    }
+}
+}  // namespace detail
+
+// Calls visit(name, value) for each property as a file stores it, in order:
+// name is the segments of the dotted name that sub-objects flatten into, a
+// collection's own properties stand around it, transient ones are skipped.
+template <typename Visit> void forEachStoredProperty(std::span<const Property> properties, Visit visit)
+{
+    QVarLengthArray<QString, 4> path;
+    detail::forEachStoredProperty(properties, path, visit);
+}
 
 // Looks a property up by a dotted path inside a property list.
 const Value* findProperty(const std::vector<Property>& properties, const QString& path);

@@ -5,7 +5,6 @@
 
 #include <QIODevice>
 #include <QStringList>
-#include <QVarLengthArray>
 
 #include <algorithm>
 #include <array>
@@ -306,8 +305,7 @@ public:
     void object(const StyleObject& o, int indent)
     {
         beginObject(o, indent);
-        QVarLengthArray<QString, 4> path;
-        properties(o.properties, path, indent + 2);
+        properties(o.properties, indent + 2);
         for (const auto& child : o.children())
             object(*child, indent + 2);
         endObject(indent);
@@ -375,24 +373,11 @@ private:
         out.append(QByteArrayView(digits, result.ptr - digits));
     }
 
-    void properties(std::span<const Property> properties, QVarLengthArray<QString, 4>& path, int indent)
+    void properties(std::span<const Property> properties, int indent)
     {
-        for (const Property& p : properties) {
-            if (p.transient)
-                continue;
-            path.append(p.name);
-            if (const auto* sub = p.value.as<SubObject>()) {
-                this->properties(sub->properties, path, indent);
-            } else if (const auto* collection = p.value.as<CollectionValue>()) {
-                const std::span<const Property> own = collection->properties;
-                this->properties(own.first(collection->propertiesBeforeItems), path, indent);
-                property(path, p.value, indent);
-                this->properties(own.subspan(collection->propertiesBeforeItems), path, indent);
-            } else {
-                property(path, p.value, indent);
-            }
-            path.removeLast();
-        }
+        forEachStoredProperty(properties, [&](std::span<const QString> name, const Value& value) {
+            property(name, value, indent);
+        });
     }
 
     void value(const Value& v, int indent)
@@ -524,8 +509,7 @@ private:
                 out.append(']');
             }
             out.append("\r\n");
-            QVarLengthArray<QString, 4> path;
-            properties(item.properties, path, indent + 4);
+            properties(item.properties, indent + 4);
             this->indent(indent + 2);
             out.append("end");
         }
