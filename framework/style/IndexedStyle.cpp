@@ -29,6 +29,14 @@ bool hasImageExtension(const QString& styleName)
 
 const QString containerClass = QStringLiteral("TStyleContainer");
 
+// Asked of every property of a stored object, so the length goes first.
+bool isStyleName(std::span<const QString> name)
+{
+    constexpr QLatin1StringView styleName("StyleName");
+    return name.size() == 1 && name.front().size() == styleName.size()
+        && name.front().compare(styleName, Qt::CaseInsensitive) == 0;
+}
+
 struct IndexEntry {
     QString name;
     qint64 size = 0;
@@ -117,7 +125,7 @@ void IndexedStyleWriter::beginObject(const ObjectHeader& header)
 
 void IndexedStyleWriter::property(std::span<const QString> name, Value value)
 {
-    if (depth_ == currentDepth_ && name.size() == 1 && name.front().compare(QLatin1String("StyleName"), Qt::CaseInsensitive) == 0)
+    if (depth_ == currentDepth_ && isStyleName(name))
         if (const auto* text = value.as<QString>())
             currentName_ = *text;
     if (depth_ == 1)

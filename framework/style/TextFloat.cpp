@@ -2,6 +2,9 @@
 
 #include "TextStyle.h"
 
+#include <QtGlobal>
+
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -135,8 +138,53 @@ long double narrowTo(FloatType type, long double v)
     return v;
 }
 
+namespace {
+
+// Written floats are mostly a few digits padded to 18 decimals. Without the
+// padding such a number is a whole m of at most 19 digits over 10^k, both
+// exact in a long double, and one division rounds the quotient correctly,
+// as reading the digits would.
+bool parseShortDecimal(const char* begin, const char* end, long double& out)
+{
+    const bool negative = begin < end && *begin == '-';
+    const char* p = begin + (negative ? 1 : 0);
+    const char* point = std::find(p, end, '.');
+    if (point == end)
+        return false;
+    const char* last = end;
+    while (last > point + 1 && last[-1] == '0')
+        --last;
+    quint64 m = 0;
+    int digits = 0;
+    int decimals = 0;
+    for (const char* q = p; q < last; ++q) {
+        if (q == point)
+            continue;
+        if (*q < '0' || *q > '9')
+            return false;
+        if (m != 0 || *q != '0')
+            ++digits;
+        m = m * 10 + quint64(*q - '0');
+        if (q > point)
+            ++decimals;
+    }
+    constexpr int kMaxDecimals = 27;  // 10^27 = 2^27 * 5^27 still fits the 64-bit mantissa
+    if (digits > 19 || decimals > kMaxDecimals)
+        return false;
+    long double power = 1;
+    for (int i = 0; i < decimals; ++i)
+        power *= 10;
+    const long double value = static_cast<long double>(m) / power;
+    out = negative ? -value : value;
+    return true;
+}
+
+}  // namespace
+
 bool parseLongDouble(const char* begin, const char* end, long double& out)
 {
+    if (parseShortDecimal(begin, end, out))
+        return true;
     const auto result = std::from_chars(begin, end, out, std::chars_format::general);
     if (result.ptr != end)
         return false;

@@ -43,9 +43,10 @@ constexpr auto kHexValue = [] {
     return table;
 }();
 
-bool sameWord(QByteArrayView word, const char* keyword)
+// Asked of every property name, which mostly differs in length.
+bool sameWord(QByteArrayView word, QByteArrayView keyword)
 {
-    return word.compare(QByteArrayView(keyword), Qt::CaseInsensitive) == 0;
+    return word.size() == keyword.size() && word.compare(keyword, Qt::CaseInsensitive) == 0;
 }
 
 class TextReader {
