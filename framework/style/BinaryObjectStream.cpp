@@ -3,13 +3,13 @@
 #include "framework/core/Exception.h"
 
 #include <QStringList>
-#include <QVarLengthArray>
 #include <QtEndian>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <utility>
 
 namespace fmx {
 
@@ -49,11 +49,6 @@ template <typename T> T readLittle(QByteArrayView bytes)
     return qFromLittleEndian(value);
 }
 
-template <typename T> void appendLittle(QByteArray& out, T value)
-{
-    value = qToLittleEndian(value);
-    out.append(reinterpret_cast<const char*>(&value), sizeof(T));
-}
 
 }  // namespace
 
@@ -68,11 +63,16 @@ QString fromWindows1252(QByteArrayView bytes)
     return text;
 }
 
-bool appendWindows1252(QByteArray& bytes, QStringView text)
+bool encodeWindows1252(char* out, QStringView text)
 {
-    const qsizetype start = bytes.size();
-    bytes.resize(start + text.size());
-    char* out = bytes.data() + start;
+    // Names are nearly always ASCII: one pass narrows and checks.
+    char16_t all = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        all |= text[i].unicode();
+        out[i] = char(text[i].unicode());
+    }
+    if (all < 0x80)
+        return true;
     for (QChar c : text) {
         const char16_t u = c.unicode();
         if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
@@ -80,13 +80,21 @@ bool appendWindows1252(QByteArray& bytes, QStringView text)
             continue;
         }
         const char16_t* hit = std::find(std::begin(kWindows1252High), std::end(kWindows1252High), u);
-        if (hit == std::end(kWindows1252High)) {
-            bytes.truncate(start);
+        if (hit == std::end(kWindows1252High))
             return false;
-        }
         *out++ = char(0x80 + (hit - std::begin(kWindows1252High)));
     }
     return true;
+}
+
+bool appendWindows1252(QByteArray& bytes, QStringView text)
+{
+    const qsizetype start = bytes.size();
+    bytes.resize(start + text.size());
+    if (encodeWindows1252(bytes.data() + start, text))
+        return true;
+    bytes.truncate(start);
+    return false;
 }
 
 std::optional<QByteArray> toWindows1252(const QString& text)
@@ -311,19 +319,11 @@ CollectionValue BinaryReader::readCollection(int depth)
 template <typename Add> void BinaryReader::readProperties(int depth, Add add)
 {
     while (peekByte() != 0) {
-        const QByteArrayView name = readShortBytes("property name");
-        QVarLengthArray<QString, 4> segments;
-        for (qsizetype start = 0;;) {
-            const qsizetype dot = name.indexOf('.', start);
-            segments.append(sharedName(name.sliced(start, (dot < 0 ? name.size() : dot) - start)));
-            if (dot < 0)
-                break;
-            start = dot + 1;
-        }
+        const std::span<const QString> name = names_.getDotted(readShortBytes("property name"), fromWindows1252);
         // Each segment of a dotted name is a level of sub-objects.
-        const int valueDepth = depth + int(segments.size()) - 1;
+        const int valueDepth = depth + int(name.size()) - 1;
         enter(valueDepth);
-        add(std::span<const QString>(segments), readValueAt(valueDepth));
+        add(name, readValueAt(valueDepth));
     }
     ++pos_;
 }
@@ -347,7 +347,8 @@ ObjectHeader BinaryReader::readObjectHeader()
     header.className = readSharedName("class name");
     if (header.className.isEmpty())
         fail(classAt, QStringLiteral("empty class name"));
-    header.objectName = readSharedName("object name");
+    // Object names seldom repeat; sharing them would only fill the table.
+    header.objectName = readShortString("object name");
     return header;
 }
 
@@ -390,13 +391,13 @@ void BinaryWriter::writeInteger(qint64 value)
         writeByte(quint8(qint8(value)));
     } else if (value >= std::numeric_limits<qint16>::min() && value <= std::numeric_limits<qint16>::max()) {
         writeType(T::Int16);
-        appendLittle(bytes_, qint16(value));
+        appendLittle(qint16(value));
     } else if (value >= std::numeric_limits<qint32>::min() && value <= std::numeric_limits<qint32>::max()) {
         writeType(T::Int32);
-        appendLittle(bytes_, qint32(value));
+        appendLittle(qint32(value));
     } else {
         writeType(T::Int64);
-        appendLittle(bytes_, value);
+        appendLittle(value);
     }
 }
 
@@ -404,25 +405,28 @@ void BinaryWriter::writeLength(qsizetype length)
 {
     if (length > std::numeric_limits<qint32>::max())
         throw Exception(QStringLiteral("Value of %1 bytes is too long for a binary style stream.").arg(length));
-    appendLittle(bytes_, quint32(length));
+    appendLittle(quint32(length));
 }
 
 void BinaryWriter::writeShortString(std::span<const QString> segments, const char* what)
 {
     // The length byte goes first and is filled in once the bytes are there.
-    const qsizetype lengthAt = bytes_.size();
+    const qsizetype lengthAt = size_;
     writeByte(0);
     bool encoded = true;
-    for (size_t i = 0; i < segments.size() && encoded; ++i)
-        encoded = (i == 0 || appendWindows1252(bytes_, u".")) && appendWindows1252(bytes_, segments[i]);
-    const qsizetype length = bytes_.size() - lengthAt - 1;
+    for (size_t i = 0; i < segments.size() && encoded; ++i) {
+        if (i > 0)
+            writeByte('.');
+        encoded = encodeWindows1252(grow(segments[i].size()), segments[i]);
+    }
+    const qsizetype length = size_ - lengthAt - 1;
     if (!encoded || length > 255) {
-        bytes_.truncate(lengthAt);
+        size_ = lengthAt;
         QStringList name(segments.begin(), segments.end());
         throw Exception(QStringLiteral("The %1 \"%2\" cannot be written to a binary style stream.")
                             .arg(QLatin1String(what), name.join(u'.')));
     }
-    bytes_[lengthAt] = char(length);
+    data_[lengthAt] = char(length);
 }
 
 void BinaryWriter::writeShortString(const QString& text, const char* what)
@@ -435,13 +439,13 @@ void BinaryWriter::writeInteger(qint64 value, quint8 storedType)
     using T = BinaryValueType;
     if (storedType == quint8(T::Int16) && value == qint16(value)) {
         writeType(T::Int16);
-        appendLittle(bytes_, qint16(value));
+        appendLittle(qint16(value));
     } else if (storedType == quint8(T::Int32) && value == qint32(value)) {
         writeType(T::Int32);
-        appendLittle(bytes_, qint32(value));
+        appendLittle(qint32(value));
     } else if (storedType == quint8(T::Int64)) {
         writeType(T::Int64);
-        appendLittle(bytes_, value);
+        appendLittle(value);
     } else {
         writeInteger(value);
     }
@@ -460,7 +464,7 @@ void BinaryWriter::writeString(const QString& text, quint8 storedType)
                 writeByte(quint8(bytes->size()));
             else
                 writeLength(bytes->size());
-            bytes_.append(*bytes);
+            append(*bytes);
             return;
         }
         break;
@@ -468,13 +472,13 @@ void BinaryWriter::writeString(const QString& text, quint8 storedType)
         writeType(T::WString);
         writeLength(text.size());
         for (QChar c : text)
-            appendLittle(bytes_, quint16(c.unicode()));
+            appendLittle(quint16(c.unicode()));
         return;
     case T::Utf8String: {
         const QByteArray utf8 = text.toUtf8();
         writeType(T::Utf8String);
         writeLength(utf8.size());
-        bytes_.append(utf8);
+        append(utf8);
         return;
     }
     default: break;
@@ -493,13 +497,13 @@ void BinaryWriter::writeString(const QString& text)
             writeType(T::LString);
             writeLength(text.size());
         }
-        bytes_.append(text.toLatin1());
+        encodeWindows1252(grow(text.size()), text);
         return;
     }
     const QByteArray utf8 = text.toUtf8();
     writeType(T::Utf8String);
     writeLength(utf8.size());
-    bytes_.append(utf8);
+    append(utf8);
 }
 
 void BinaryWriter::writeValue(const Value& value) { writeValueAt(value, 0); }
@@ -515,7 +519,7 @@ void BinaryWriter::writeValueAt(const Value& value, int depth)
             writeType(T::Extended);
             char raw[sizeof(long double)];
             std::memcpy(raw, &f->value, sizeof raw);
-            bytes_.append(raw, 10);
+            append(QByteArrayView(raw, 10));
             break;
         }
         case FloatType::Single: {
@@ -523,7 +527,7 @@ void BinaryWriter::writeValueAt(const Value& value, int depth)
             const float single = float(f->value);
             quint32 bits;
             std::memcpy(&bits, &single, 4);
-            appendLittle(bytes_, bits);
+            appendLittle(bits);
             break;
         }
         case FloatType::Double:
@@ -532,7 +536,7 @@ void BinaryWriter::writeValueAt(const Value& value, int depth)
             const double d = double(f->value);
             quint64 bits;
             std::memcpy(&bits, &d, 8);
-            appendLittle(bytes_, bits);
+            appendLittle(bits);
             break;
         }
         case FloatType::Currency: {
@@ -541,7 +545,7 @@ void BinaryWriter::writeValueAt(const Value& value, int depth)
             if (!(scaled >= -0x1p63L && scaled < 0x1p63L))
                 throw Exception(QStringLiteral("Currency value out of range for a binary style stream."));
             writeType(T::Currency);
-            appendLittle(bytes_, qint64(scaled));
+            appendLittle(qint64(scaled));
             break;
         }
         }
@@ -577,7 +581,7 @@ void BinaryWriter::writeValueAt(const Value& value, int depth)
     } else if (const auto* binary = value.as<BinaryValue>()) {
         writeType(T::Binary);
         writeLength(binary->bytes.size());
-        bytes_.append(binary->bytes);
+        append(binary->bytes);
     } else if (const auto* collection = value.as<CollectionValue>()) {
         writeType(T::Collection);
         for (const CollectionItem& item : collection->items) {
@@ -626,18 +630,39 @@ void BinaryWriter::writeObjectHeader(const ObjectHeader& header)
     writeShortString(header.objectName, "object name");
 }
 
-void BinaryWriter::writeSignature() { bytes_.append(kBinaryStreamSignature); }
+void BinaryWriter::writeSignature() { append(kBinaryStreamSignature); }
 
-void BinaryWriter::reserve(qsizetype size) { bytes_.reserve(size); }
+QByteArray BinaryWriter::take()
+{
+    bytes_.resize(size_);
+    data_ = nullptr;
+    size_ = 0;
+    return std::exchange(bytes_, {});
+}
 
-void BinaryWriter::truncate(qsizetype size) { bytes_.truncate(size); }
+void BinaryWriter::reserve(qsizetype size)
+{
+    if (size > bytes_.size()) {
+        bytes_.resize(size);
+        data_ = bytes_.data();
+    }
+}
+
+void BinaryWriter::truncate(qsizetype size) { size_ = std::min(size_, size); }
+
+void BinaryWriter::makeRoom(qsizetype count)
+{
+    // Doubling keeps appending linear; the room need not be touched.
+    bytes_.resize(std::max(size_ + count, 2 * bytes_.size() + 64));
+    data_ = bytes_.data();
+}
 
 QByteArray writeBinaryObjectStream(const StyleObject& object)
 {
     BinaryWriter writer;
     BinaryStreamWriter stream(writer);
     emitStyleTree(object, stream);
-    return writer.bytes();
+    return writer.take();
 }
 
 BinaryStreamWriter::BinaryStreamWriter(BinaryWriter& writer) : writer_(writer) { writer_.writeSignature(); }

@@ -12,7 +12,9 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <QtEndian>
 
+#include <cstring>
 #include <memory>
 #include <span>
 
@@ -84,7 +86,7 @@ private:
 // Throws Exception for what the encoding cannot hold (a name over 255 bytes).
 class BinaryWriter {
 public:
-    void writeByte(quint8 byte) { bytes_.append(char(byte)); }
+    void writeByte(quint8 byte) { *grow(1) = char(byte); }
     void writeType(BinaryValueType type) { writeByte(quint8(type)); }
     void writeInteger(qint64 value);
     void writeString(const QString& text);
@@ -98,8 +100,10 @@ public:
     // name: the segments of the dotted name.
     void writeProperty(std::span<const QString> name, const Value& value);
 
-    const QByteArray& bytes() const { return bytes_; }
-    qsizetype size() const { return bytes_.size(); }
+    QByteArrayView bytes() const { return QByteArrayView(data_, size_); }
+    // What was written, leaving the writer empty.
+    QByteArray take();
+    qsizetype size() const { return size_; }
     // Room for size bytes in all, taken up front.
     void reserve(qsizetype size);
     // Drops what was written from size on.
@@ -112,7 +116,27 @@ private:
     void writeLength(qsizetype length);
     void writeValueAt(const Value& value, int depth);
 
-    QByteArray bytes_;
+    // Where the next count bytes go. Appending byte by byte through
+    // QByteArray costs a call and its checks for each byte.
+    char* grow(qsizetype count)
+    {
+        if (bytes_.size() - size_ < count)
+            makeRoom(count);
+        char* at = data_ + size_;
+        size_ += count;
+        return at;
+    }
+    void makeRoom(qsizetype count);
+    void append(QByteArrayView bytes) { std::memcpy(grow(bytes.size()), bytes.data(), size_t(bytes.size())); }
+    template <typename T> void appendLittle(T value)
+    {
+        value = qToLittleEndian(value);
+        std::memcpy(grow(sizeof(T)), &value, sizeof(T));
+    }
+
+    QByteArray bytes_;  // never shared; its size is the room, size_ what is written
+    char* data_ = nullptr;
+    qsizetype size_ = 0;
 };
 
 // "TPF0" and the object with its subtree. Attachments must already be stored

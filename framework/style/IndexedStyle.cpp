@@ -182,9 +182,12 @@ void readIndexedStyle(QByteArrayView data, const QString& source, StyleEventSink
     container.className = containerClass;
     sink.beginObject(container);
     // Each stored object is a child of the root, the images first.
+    std::vector<bool> isImage;
+    for (const IndexEntry& entry : entries)
+        isImage.push_back(hasImageExtension(entry.name));
     for (const bool images : {true, false})
-        for (const IndexEntry& entry : entries)
-            if (hasImageExtension(entry.name) == images)
+        for (size_t i = 0; i < entries.size(); ++i)
+            if (const IndexEntry& entry = entries[i]; isImage[i] == images)
                 readBinaryObjectStream(data.sliced(entry.offset, qsizetype(entry.size)), source, sink, entry.offset,
                                        true, 1, &names);
     sink.endObject();

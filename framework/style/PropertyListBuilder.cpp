@@ -1,6 +1,5 @@
 #include "PropertyListBuilder.h"
 
-#include <algorithm>
 #include <cstring>
 #include <iterator>
 
@@ -77,7 +76,7 @@ void moveProperties(std::vector<Property>& from, std::vector<Property>& to)
     from.clear();
 }
 
-quint64 SharedNames::hashOf(QByteArrayView bytes)
+quint64 hashName(QByteArrayView bytes)
 {
     quint64 hash = 0x9E3779B97F4A7C15ull ^ quint64(bytes.size());
     const char* p = bytes.data();
@@ -95,29 +94,6 @@ quint64 SharedNames::hashOf(QByteArrayView bytes)
         hash ^= hash >> 29;
     }
     return hash ^ (hash >> 32);
-}
-
-const QString& SharedNames::insert(quint64 hash, QByteArrayView bytes, QString text)
-{
-    entries_.push_back({hash, bytes.toByteArray(), std::move(text)});
-    // At most half full, so a search meets an empty slot soon.
-    if (entries_.size() * 2 > slots_.size()) {
-        slots_.assign(std::max<size_t>(64, slots_.size() * 2), 0);
-        mask_ = slots_.size() - 1;
-        for (size_t i = 1; i <= entries_.size(); ++i)
-            place(quint32(i));
-    } else {
-        place(quint32(entries_.size()));
-    }
-    return entries_.back().text;
-}
-
-void SharedNames::place(quint32 index)
-{
-    size_t slot = entries_[index - 1].hash & mask_;
-    while (slots_[slot] != 0)
-        slot = (slot + 1) & mask_;
-    slots_[slot] = index;
 }
 
 }  // namespace fmx

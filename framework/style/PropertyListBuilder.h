@@ -11,9 +11,11 @@
 #include <QHash>
 #include <QString>
 
-#include <deque>
+#include <algorithm>
+#include <cstring>
 #include <memory>
 #include <span>
+#include <type_traits>
 #include <vector>
 
 namespace fmx {
@@ -52,19 +54,23 @@ private:
 // list would allocate and move it several times.
 void moveProperties(std::vector<Property>& from, std::vector<Property>& to);
 
-// Each distinct spelling of a name is decoded once; the tree shares the text.
-// Looking a name up is most of what reading a name costs, so the table is
-// open-addressed under a hash of a few multiplications.
-class SharedNames {
+quint64 hashName(QByteArrayView bytes);
+
+// A table from the bytes of a name to what they decode to, each spelling
+// decoded once. Looking names up is most of what reading them costs, so the
+// table is open-addressed under a hash of a few multiplications.
+template <typename T> class NameTable {
 public:
-    template <typename Decode> const QString& get(QByteArrayView bytes, Decode decode)
+    // The reference holds until the next call.
+    template <typename Decode> const T& get(QByteArrayView bytes, Decode decode)
     {
-        const quint64 hash = hashOf(bytes);
+        const quint64 hash = hashName(bytes);
         size_t slot = hash & mask_;
         for (quint32 index; !slots_.empty() && (index = slots_[slot]) != 0; slot = (slot + 1) & mask_) {
             const Entry& entry = entries_[index - 1];
-            if (entry.hash == hash && QByteArrayView(entry.bytes) == bytes)
-                return entry.text;
+            if (entry.hash == hash && entry.bytes.size() == bytes.size()
+                && std::memcmp(entry.bytes.constData(), bytes.data(), size_t(bytes.size())) == 0)
+                return entry.value;
         }
         return insert(hash, bytes, decode(bytes));
     }
@@ -73,17 +79,66 @@ private:
     struct Entry {
         quint64 hash;
         QByteArray bytes;
-        QString text;
+        T value;
     };
 
-    static quint64 hashOf(QByteArrayView bytes);
-    const QString& insert(quint64 hash, QByteArrayView bytes, QString text);
+    const T& insert(quint64 hash, QByteArrayView bytes, T value)
+    {
+        entries_.push_back({hash, bytes.toByteArray(), std::move(value)});
+        // At most half full, so a search meets an empty slot soon.
+        if (entries_.size() * 2 > slots_.size()) {
+            slots_.assign(std::max<size_t>(64, slots_.size() * 2), 0);
+            mask_ = slots_.size() - 1;
+            for (size_t i = 1; i <= entries_.size(); ++i)
+                place(quint32(i));
+        } else {
+            place(quint32(entries_.size()));
+        }
+        return entries_.back().value;
+    }
+
     // Puts entry index + 1 into the first free slot from its hash on.
-    void place(quint32 index);
+    void place(quint32 index)
+    {
+        size_t slot = entries_[index - 1].hash & mask_;
+        while (slots_[slot] != 0)
+            slot = (slot + 1) & mask_;
+        slots_[slot] = index;
+    }
 
     std::vector<quint32> slots_;  // index + 1 into entries_, 0 for none
     size_t mask_ = 0;
-    std::deque<Entry> entries_;  // never moves an entry
+    std::vector<Entry> entries_;
+};
+
+// Each distinct spelling of a name is decoded once; the tree shares the text.
+class SharedNames {
+public:
+    template <typename Decode> QString get(QByteArrayView bytes, Decode decode) { return names_.get(bytes, decode); }
+
+    // The segments of a dotted name ("Fill.Color"): one look-up for the
+    // whole, since most properties of a style repeat whole names. The
+    // segments stay where they are while the table lives.
+    template <typename Decode> std::span<const QString> getDotted(QByteArrayView bytes, Decode decode)
+    {
+        return dotted_.get(bytes, [&](QByteArrayView whole) {
+            std::vector<QString> segments;
+            for (qsizetype start = 0;;) {
+                const qsizetype dot = whole.indexOf('.', start);
+                segments.push_back(get(whole.sliced(start, (dot < 0 ? whole.size() : dot) - start), decode));
+                if (dot < 0)
+                    return segments;
+                start = dot + 1;
+            }
+        });
+    }
+
+private:
+    // A growing table moves its vectors, which keeps their elements in place.
+    static_assert(std::is_nothrow_move_constructible_v<std::vector<QString>>);
+
+    NameTable<QString> names_;
+    NameTable<std::vector<QString>> dotted_;
 };
 
 }  // namespace fmx

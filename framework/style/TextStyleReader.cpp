@@ -8,7 +8,6 @@
 
 #include <QStringDecoder>
 #include <QStringList>
-#include <QVarLengthArray>
 
 #include <algorithm>
 #include <array>
@@ -239,14 +238,17 @@ private:
         return fromWindows1252(bytes);
     }
 
-    QString ident(const QString& what)
+    // The name-like word at the current position, consumed.
+    QByteArrayView word(const QString& what)
     {
         const QByteArrayView word = peekWord();
         if (word.isEmpty())
             expected(what);
         p_ += word.size();
-        return sharedText(word);
+        return word;
     }
+
+    QString ident(const QString& what) { return sharedText(word(what)); }
 
     QString sharedText(QByteArrayView word)
     {
@@ -264,14 +266,15 @@ private:
         header.keyword = sameWord(keyword, "object") ? ObjectKeyword::Object
                          : sameWord(keyword, "inherited") ? ObjectKeyword::Inherited
                                                           : ObjectKeyword::Inline;
-        const QString first = ident(QStringLiteral("an object name or class name"));
+        const QByteArrayView first = word(QStringLiteral("an object name or class name"));
         skipSpace();
         if (at(':')) {
             ++p_;
-            header.objectName = first;
+            // Object names seldom repeat; sharing them would only fill the table.
+            header.objectName = text(first);
             header.className = ident(QStringLiteral("a class name after ':'"));
         } else {
-            header.className = first;
+            header.className = sharedText(first);
         }
         const ObjectHeader* parentObject = std::exchange(object_, &header);
         skipSpace();
@@ -300,24 +303,28 @@ private:
     // Reads one "name = value" and hands both to add.
     template <typename Add> void property(int depth, Add add)
     {
-        skipSpace();
+        const QByteArrayView first = peekWord();
+        if (first.isEmpty())
+            expected(QStringLiteral("a property name"));
         const uchar* nameStart = p_;
-        QVarLengthArray<QString, 4> segments{ident(QStringLiteral("a property name"))};
+        p_ += first.size();
+        int levels = 0;
         while (at('.')) {
             ++p_;
             if (p_ == end_ || !isIdentStart(*p_))
                 expected(QStringLiteral("a property name after '.'"));
-            segments.append(ident(QStringLiteral("a property name after '.'")));
+            p_ += peekWord().size();
             // Each segment is a level of sub-objects.
-            enter(depth + int(segments.size()) - 1);
+            enter(depth + ++levels);
         }
         const QByteArrayView name(nameStart, p_ - nameStart);
+        const std::span<const QString> segments = names_.getDotted(name, [this](QByteArrayView bytes) { return text(bytes); });
         skipSpace();
         if (!at('='))
             expected(QStringLiteral("'=' after property name \"%1\"").arg(text(name)));
         ++p_;
         propertyPath_.push_back(name);
-        Value v = value(depth + int(segments.size()) - 1);
+        Value v = value(depth + levels);
         propertyPath_.pop_back();
         add(segments, std::move(v));
     }

@@ -104,17 +104,30 @@ public:
 
     void append(char) { ++size; }
     void append(QByteArrayView bytes) { size += bytes.size(); }
-    void appendAscii(QStringView text) { size += text.size(); }
+    bool appendIfAscii(QStringView text)
+    {
+        if (!QtPrivate::isAscii(text))
+            return false;
+        size += text.size();
+        return true;
+    }
     void appendSpaces(int n) { size += n; }
     void appendHex(const uchar*, qsizetype n) { size += 2 * n; }
     // The mark is decided before writing.
     void metNonAscii() {}
 };
 
-void narrowAscii(char* out, QStringView text)
+// Narrows text into out, which has room for it; false when a character is
+// outside ASCII. One pass for both, since names are checked as written.
+bool narrowIfAscii(char* out, QStringView text)
 {
-    for (QChar c : text)
-        *out++ = char(c.unicode());
+    char16_t all = 0;
+    const char16_t* in = text.utf16();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        all |= in[i];
+        out[i] = char(in[i]);
+    }
+    return all < 0x80;
 }
 
 // Writes into a buffer that SizeSink has measured.
@@ -135,11 +148,14 @@ public:
         std::memcpy(w, bytes.data(), size_t(bytes.size()));
         w += bytes.size();
     }
-    void appendAscii(QStringView text)
+    // SizeSink counted the longer UTF-8 where this fails, so the room is there.
+    bool appendIfAscii(QStringView text)
     {
         Q_ASSERT(text.size() <= end - w);
-        narrowAscii(w, text);
+        if (!narrowIfAscii(w, text))
+            return false;
         w += text.size();
+        return true;
     }
     void appendSpaces(int n)
     {
@@ -185,15 +201,15 @@ public:
             done += piece;
         }
     }
-    void appendAscii(QStringView text)
+    bool appendIfAscii(QStringView text)
     {
-        for (qsizetype done = 0; done < text.size();) {
-            const qsizetype piece = std::min(text.size() - done, kChunk);
-            room(piece);
-            narrowAscii(w_, text.sliced(done, piece));
-            w_ += piece;
-            done += piece;
-        }
+        if (text.size() > kChunk)
+            return false;
+        room(text.size());
+        if (!narrowIfAscii(w_, text))
+            return false;
+        w_ += text.size();
+        return true;
     }
     void appendSpaces(int n)
     {
@@ -257,26 +273,34 @@ class FloatTextCache {
 public:
     QByteArrayView text(const FloatValue& value)
     {
-        unsigned char bits[10];
-        std::memcpy(bits, &value.value, sizeof bits);
         quint64 mantissa;
         quint16 exponent;
-        std::memcpy(&mantissa, bits, 8);
-        std::memcpy(&exponent, bits + 8, 2);
+        std::memcpy(&mantissa, &value.value, 8);
+        std::memcpy(&exponent, reinterpret_cast<const char*>(&value.value) + 8, 2);
         const quint64 key = (mantissa ^ (quint64(exponent) << 48) ^ quint64(value.type)) * 0x9E3779B97F4A7C15ull;
-        Entry& entry = entries_[key >> (64 - kSlotBits)];
-        if (entry.size == 0 || entry.mantissa != mantissa || entry.exponent != exponent || entry.type != value.type) {
-            const QByteArray formatted = formatTextFloat(value);
-            if (formatted.size() > qsizetype(sizeof entry.text))
-                return keepLong(formatted);
-            entry = {mantissa, exponent, value.type, quint8(formatted.size()), {}};
-            std::memcpy(entry.text, formatted.constData(), size_t(formatted.size()));
+        const size_t set = size_t(key >> (64 - kSetBits));
+        Entry* ways = &entries_[set * kWays];
+        for (int way = 0; way < kWays; ++way)
+            if (ways[way].size != 0 && ways[way].mantissa == mantissa && ways[way].exponent == exponent
+                && ways[way].type == value.type)
+                return QByteArrayView(ways[way].text, ways[way].size);
+
+        const QByteArray formatted = formatTextFloat(value);
+        if (formatted.size() > qsizetype(sizeof(Entry::text))) {
+            long_ = formatted;  // scientific long doubles; rare
+            return long_;
         }
+        Entry& entry = ways[nextWay_[set]++ % kWays];
+        entry = {mantissa, exponent, value.type, quint8(formatted.size()), {}};
+        std::memcpy(entry.text, formatted.constData(), size_t(formatted.size()));
         return QByteArrayView(entry.text, entry.size);
     }
 
 private:
-    static constexpr int kSlotBits = 8;
+    // A few ways per set, so that two common values meeting in one set do
+    // not evict each other in turn.
+    static constexpr int kSetBits = 6;
+    static constexpr int kWays = 4;
 
     struct Entry {
         quint64 mantissa = 0;
@@ -286,14 +310,8 @@ private:
         char text[40];
     };
 
-    // Scientific forms of long doubles can pass 40 characters; they are rare.
-    QByteArrayView keepLong(const QByteArray& formatted)
-    {
-        long_ = formatted;
-        return long_;
-    }
-
-    std::array<Entry, 1 << kSlotBits> entries_;
+    std::array<Entry, (1 << kSetBits) * kWays> entries_;
+    std::array<quint8, 1 << kSetBits> nextWay_{};
     QByteArray long_;
 };
 
@@ -358,12 +376,11 @@ private:
 
     void text(const QString& s)
     {
-        if (hasNonAscii(s)) {
-            out.metNonAscii();
-            out.append(s.toUtf8());
+        if (out.appendIfAscii(s))
             return;
-        }
-        out.appendAscii(s);
+        if (hasNonAscii(s))
+            out.metNonAscii();
+        out.append(s.toUtf8());
     }
 
     void integer(qint64 i)

@@ -15,7 +15,7 @@ QByteArray encode(const Value& value)
 {
     BinaryWriter writer;
     writer.writeValue(value);
-    return writer.bytes();
+    return writer.take();
 }
 
 Value decode(const QByteArray& bytes)

@@ -25,7 +25,7 @@ QByteArray indexedFile(const std::vector<std::pair<QString, QByteArray>>& entrie
         index.writeInteger(stream.size());
     }
     index.writeByte(0);
-    QByteArray out = QByteArray("FMX_STYLE 2.5") + index.bytes();
+    QByteArray out = QByteArray("FMX_STYLE 2.5") + index.take();
     for (const auto& entry : entries)
         out += entry.second;
     return out;

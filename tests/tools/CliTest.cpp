@@ -163,7 +163,7 @@ TEST_F(Cli, CataloguePrintsTheWindowsEntries)
         streams += stream;
     }
     index.writeByte(0);
-    const QString indexed = write(QStringLiteral("hand.fsf"), "FMX_STYLE 2.5" + index.bytes() + streams);
+    const QString indexed = write(QStringLiteral("hand.fsf"), "FMX_STYLE 2.5" + index.take() + streams);
     EXPECT_EQ(runCli({QStringLiteral("catalogue"), indexed}).out, QStringLiteral("x.png=3\n"));
     const Result converted = runCli({QStringLiteral("convert"), indexed, path(QStringLiteral("hand.style"))});
     ASSERT_EQ(converted.exitCode, 0);
