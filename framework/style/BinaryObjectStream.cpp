@@ -126,19 +126,7 @@ QByteArrayView BinaryReader::take(qsizetype count, const char* what)
     return bytes;
 }
 
-quint8 BinaryReader::peekByte() const
-{
-    if (pos_ >= data_.size())
-        fail(pos_, QStringLiteral("unexpected end of data"));
-    return quint8(data_[pos_]);
-}
-
-quint8 BinaryReader::readByte()
-{
-    const quint8 byte = peekByte();
-    ++pos_;
-    return byte;
-}
+void BinaryReader::failAtEnd() const { fail(pos_, QStringLiteral("unexpected end of data")); }
 
 void BinaryReader::expectSignature(QByteArrayView signature, const QString& what)
 {
@@ -163,7 +151,9 @@ QByteArrayView BinaryReader::readShortBytes(const char* what)
     const quint8 length = readByte();
     if (length > remaining())
         fail(at, QStringLiteral("%1 of %2 bytes exceeds the %3 bytes left").arg(QLatin1String(what)).arg(length).arg(remaining()));
-    return take(length, what);
+    const QByteArrayView bytes = data_.sliced(pos_, length);
+    pos_ += length;
+    return bytes;
 }
 
 QString BinaryReader::readShortString(const char* what) { return fromWindows1252(readShortBytes(what)); }

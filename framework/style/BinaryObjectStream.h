@@ -44,8 +44,19 @@ public:
 
     // Consumes signature or fails with "missing <what> signature".
     void expectSignature(QByteArrayView signature, const QString& what);
-    quint8 peekByte() const;
-    quint8 readByte();
+    // Every value and name starts with a byte read here, so these stay inline.
+    quint8 peekByte() const
+    {
+        if (pos_ >= data_.size())
+            failAtEnd();
+        return quint8(data_[pos_]);
+    }
+    quint8 readByte()
+    {
+        const quint8 byte = peekByte();
+        ++pos_;
+        return byte;
+    }
 
     Value readValue();
     // depth: how deep the object sits in the tree being read (kMaxStyleNesting).
@@ -56,6 +67,7 @@ public:
     QString readStringValue(const QString& what);
 
     [[noreturn]] void fail(qsizetype at, const QString& what) const;
+    [[noreturn]] void failAtEnd() const;
 
 private:
     QByteArrayView take(qsizetype count, const char* what);

@@ -21,8 +21,12 @@ QStringList& imageExtensions()
 
 bool hasImageExtension(const QString& styleName)
 {
-    for (const QString& extension : imageExtensions())
-        if (styleName.endsWith(extension, Qt::CaseInsensitive))
+    const qsizetype dot = styleName.lastIndexOf(u'.');
+    if (dot < 0)
+        return false;
+    const QStringView extension = QStringView(styleName).sliced(dot);
+    for (const QString& image : imageExtensions())
+        if (extension.compare(image, Qt::CaseInsensitive) == 0)
             return true;
     return false;
 }

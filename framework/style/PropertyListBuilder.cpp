@@ -76,24 +76,47 @@ void moveProperties(std::vector<Property>& from, std::vector<Property>& to)
     from.clear();
 }
 
+namespace {
+
+quint64 load64(const char* p)
+{
+    quint64 word;
+    std::memcpy(&word, p, 8);
+    return word;
+}
+
+quint64 load32(const char* p)
+{
+    quint32 word;
+    std::memcpy(&word, p, 4);
+    return word;
+}
+
+quint64 mix(quint64 x)
+{
+    x = (x ^ (x >> 32)) * 0xD6E8FEB86659FD93ull;
+    return x ^ (x >> 32);
+}
+
+}  // namespace
+
+// Names are short: a few whole-word loads, overlapping at the end, take all
+// their bytes without a loop over single bytes.
 quint64 hashName(QByteArrayView bytes)
 {
-    quint64 hash = 0x9E3779B97F4A7C15ull ^ quint64(bytes.size());
     const char* p = bytes.data();
-    qsizetype left = bytes.size();
-    for (; left >= 8; p += 8, left -= 8) {
-        quint64 word;
-        std::memcpy(&word, p, 8);
-        hash = (hash ^ word) * 0xBF58476D1CE4E5B9ull;
-        hash ^= hash >> 31;
+    const size_t n = size_t(bytes.size());
+    quint64 hash = n * 0x9E3779B97F4A7C15ull;
+    if (n >= 8) {
+        for (size_t i = 0; i + 8 < n; i += 8)
+            hash = mix(hash ^ load64(p + i));
+        return mix(hash ^ load64(p + n - 8));
     }
-    if (left > 0) {
-        quint64 word = 0;
-        std::memcpy(&word, p, size_t(left));
-        hash = (hash ^ word) * 0x94D049BB133111EBull;
-        hash ^= hash >> 29;
-    }
-    return hash ^ (hash >> 32);
+    if (n >= 4)
+        return mix(hash ^ (load32(p) << 32 | load32(p + n - 4)));
+    if (n > 0)
+        return mix(hash ^ (quint64(uchar(p[0])) << 16 | quint64(uchar(p[n / 2])) << 8 | uchar(p[n - 1])));
+    return hash;
 }
 
 }  // namespace fmx
