@@ -19,10 +19,24 @@ namespace fmx {
 
 namespace {
 
-bool isDigit(uchar c) { return c >= '0' && c <= '9'; }
-// Bytes from 0x80 up belong to UTF-8 (or Windows-1252) letters of a name.
-bool isIdentStart(uchar c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c >= 0x80; }
-bool isIdentChar(uchar c) { return isIdentStart(c) || isDigit(c); }
+enum CharClass : quint8 { kIdentStart = 1, kDigit = 2 };
+
+// One look-up per byte: the reader classes every byte of a style.
+constexpr auto kCharClasses = [] {
+    std::array<quint8, 256> classes{};
+    for (int c = 0; c < 256; ++c) {
+        // Bytes from 0x80 up belong to UTF-8 (or Windows-1252) letters of a name.
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c >= 0x80)
+            classes[size_t(c)] = kIdentStart;
+        else if (c >= '0' && c <= '9')
+            classes[size_t(c)] = kDigit;
+    }
+    return classes;
+}();
+
+bool isDigit(uchar c) { return kCharClasses[c] & kDigit; }
+bool isIdentStart(uchar c) { return kCharClasses[c] & kIdentStart; }
+bool isIdentChar(uchar c) { return kCharClasses[c] & (kIdentStart | kDigit); }
 
 constexpr int hexDigit(uchar c)
 {
@@ -42,10 +56,16 @@ constexpr auto kHexValue = [] {
     return table;
 }();
 
-// Asked of every property name, which mostly differs in length.
+// Asked of every word the reader meets. keyword: lower-case letters, which
+// setting bit 0x20 of a byte matches in either case.
 bool sameWord(QByteArrayView word, QByteArrayView keyword)
 {
-    return word.size() == keyword.size() && word.compare(keyword, Qt::CaseInsensitive) == 0;
+    if (word.size() != keyword.size())
+        return false;
+    for (qsizetype i = 0; i < word.size(); ++i)
+        if ((word[i] | 0x20) != keyword[i])
+            return false;
+    return true;
 }
 
 class TextReader {
@@ -168,6 +188,9 @@ private:
 
     void skipSpace()
     {
+        // Indentation first: most of the white space there is.
+        while (p_ < end_ && *p_ == ' ')
+            ++p_;
         while (p_ < end_) {
             const uchar c = *p_;
             if (c == ' ' || c == '\t' || c == '\f' || c == '\v') {
