@@ -179,7 +179,8 @@ private:
 // Writes to a device a chunk at a time, so that the whole output is never held.
 class ChunkSink {
 public:
-    ChunkSink(QIODevice& device, bool byteOrderMark) : device_(device), buffer_(new char[kChunk]), w_(buffer_.get())
+    ChunkSink(QIODevice& device, bool byteOrderMark)
+        : device_(device), buffer_(new char[kChunk]), w_(buffer_.get()), end_(w_ + kChunk)
     {
         if (byteOrderMark)
             append(kByteOrderMark);
@@ -255,13 +256,14 @@ private:
 
     void room(qsizetype n)
     {
-        if (buffer_.get() + kChunk - w_ < n)
+        if (end_ - w_ < n)
             flush();
     }
 
     QIODevice& device_;
     std::unique_ptr<char[]> buffer_;
     char* w_;
+    char* const end_;
     bool byteOrderMark_ = false;
     bool flushed_ = false;
 };
