@@ -1,21 +1,29 @@
 // Real styles are object-heavy: tens of thousands of small objects, a million
 // short properties. These measure what a user of tintlathe-cli feels: the
-// whole process converting such a file, each way.
+// whole process converting such a file, each way, and its peak memory
+// against the file's size.
 
 #include "framework/style/IndexedStyle.h"
 #include "framework/style/TextStyle.h"
 
 #include <QFile>
-#include <QProcess>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
 
 namespace {
 
 using namespace fmx;
 
-constexpr int kControls = 12000;
+constexpr int kControls = 31250;  // 32 properties each: a million
 
 void addShape(StyleObject& parent, int i)
 {
@@ -79,7 +87,9 @@ std::unique_ptr<StyleObject> MakeObjectHeavyStyle()
     return root;
 }
 
-// Both encodings of the generated style in files, made once.
+// Both encodings of the generated style in files, made once, in a child
+// process: a spawned process's peak memory as wait4 reports it includes the
+// peak of the process that spawned it, which the generated tree would raise.
 struct Files {
     QTemporaryDir dir;
     QString text = dir.filePath(QStringLiteral("heavy.style"));
@@ -89,17 +99,25 @@ struct Files {
 
     Files()
     {
-        const auto style = MakeObjectHeavyStyle();
-        textSize = write(text, writeTextStyle(*style));
-        indexedSize = write(indexed, writeIndexedStyle(*style));
+        const pid_t pid = fork();
+        if (pid == 0) {
+            const auto style = MakeObjectHeavyStyle();
+            write(text, writeTextStyle(*style));
+            write(indexed, writeIndexedStyle(*style));
+            _exit(0);
+        }
+        int status = 0;
+        if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+            std::abort();
+        textSize = QFileInfo(text).size();
+        indexedSize = QFileInfo(indexed).size();
     }
 
-    static qint64 write(const QString& name, const QByteArray& bytes)
+    static void write(const QString& name, const QByteArray& bytes)
     {
         QFile file(name);
         if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
             std::abort();
-        return bytes.size();
     }
 };
 
@@ -109,16 +127,35 @@ const Files& files()
     return made;
 }
 
+// Runs the command-line tool once; its peak resident memory in bytes, or -1
+// when it failed.
+long RunCli(const QString& in, const QString& out)
+{
+    const QByteArray cli(TINTLATHE_CLI), command("convert"), inPath = in.toLocal8Bit(), outPath = out.toLocal8Bit();
+    char* argv[] = {const_cast<char*>(cli.data()), const_cast<char*>(command.data()),
+                    const_cast<char*>(inPath.data()), const_cast<char*>(outPath.data()), nullptr};
+    pid_t pid = 0;
+    if (posix_spawn(&pid, cli.data(), nullptr, nullptr, argv, environ) != 0)
+        return -1;
+    int status = 0;
+    rusage usage{};
+    if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return -1;
+    return usage.ru_maxrss * 1024;
+}
+
 void RunConvert(benchmark::State& state, const QString& in, qint64 inSize, const QString& out)
 {
+    long peak = 0;
     for (auto _ : state) {
-        QProcess cli;
-        cli.start(QStringLiteral(TINTLATHE_CLI), {QStringLiteral("convert"), in, out});
-        if (!cli.waitForFinished(-1) || cli.exitCode() != 0)
+        const long used = RunCli(in, out);
+        if (used < 0)
             state.SkipWithError("tintlathe-cli convert failed");
+        peak = std::max(peak, used);
     }
     state.SetBytesProcessed(state.iterations() * inSize);
     state.counters["MB"] = double(inSize) / 1e6;
+    state.counters["peak_per_file_size"] = double(peak) / double(inSize);
 }
 
 void BM_CliConvertObjectHeavyTextToIndexed(benchmark::State& state)
