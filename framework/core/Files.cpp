@@ -5,6 +5,10 @@
 #include <QFile>
 #include <QFileDevice>
 
+#ifdef Q_OS_LINUX
+#include <fcntl.h>
+#endif
+
 namespace fmx {
 
 namespace {
@@ -43,6 +47,18 @@ FileBytes::FileBytes(const QString& fileName) : file_(fileName)
         read_ = readAll(file_);
         bytes_ = read_;
     }
+}
+
+void StartWritingOut(QIODevice& device, qint64 offset, qint64 size)
+{
+#ifdef Q_OS_LINUX
+    if (auto* file = qobject_cast<QFileDevice*>(&device); file && file->handle() >= 0 && file->flush())
+        sync_file_range(file->handle(), offset, size, SYNC_FILE_RANGE_WRITE);  // only advice: failure changes nothing
+#else
+    Q_UNUSED(device);
+    Q_UNUSED(offset);
+    Q_UNUSED(size);
+#endif
 }
 
 QString DeviceName(const QIODevice& device)

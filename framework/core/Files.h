@@ -29,6 +29,12 @@ private:
     QByteArrayView bytes_;
 };
 
+// Starts writing the bytes just written to device (from offset on) out to
+// disk without waiting, where the device is a file on a system that can: a
+// save that ends in a sync then finds most of its bytes already there,
+// written while the rest was being made.
+void StartWritingOut(QIODevice& device, qint64 offset, qint64 size);
+
 // What to call a device in a message: its file's name, else its object name
 // (an in-memory stream may carry the name of the file its bytes came from),
 // else "stream".

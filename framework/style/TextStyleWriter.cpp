@@ -244,8 +244,10 @@ public:
     void flush()
     {
         const qsizetype size = w_ - buffer_.get();
+        const qint64 offset = device_.pos();
         if (size > 0 && device_.write(buffer_.get(), size) != size)
             throw EFileError(QStringLiteral("Cannot write %1. %2").arg(DeviceName(device_), device_.errorString()));
+        StartWritingOut(device_, offset, size);
         w_ = buffer_.get();
         flushed_ = true;
     }
