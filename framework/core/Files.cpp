@@ -41,15 +41,15 @@ FileBytes::FileBytes(const QString& fileName) : file_(fileName)
 {
     open(file_);
     // Pipes and other files without a size cannot be mapped.
-    if (const qint64 size = file_.size(); size > 0 && !file_.isSequential())
-        if (uchar* mapped = file_.map(0, size)) {
-            bytes_ = QByteArrayView(mapped, size);
+    const qint64 size = file_.size();
+    if (uchar* mapped = size > 0 && !file_.isSequential() ? file_.map(0, size) : nullptr) {
+        bytes_ = QByteArrayView(mapped, size);
 #ifdef MADV_POPULATE_READ
-            // Every page will be read: map them all in one call rather than
-            // one fault at a time. Only advice; older kernels refuse it.
-            madvise(mapped, size_t(size), MADV_POPULATE_READ);
+        // Every page will be read: map them all in one call rather than one
+        // fault at a time. Only advice; older kernels refuse it.
+        madvise(mapped, size_t(size), MADV_POPULATE_READ);
 #endif
-        }
+    }
     if (bytes_.isNull()) {
         read_ = readAll(file_);
         bytes_ = read_;
