@@ -37,6 +37,7 @@ const char* const kUsage =
     "      Reads the style IN (text, indexed, FMX_STYLE 2.0 or object stream) and\n"
     "      writes it to OUT. Without --format the encoding follows OUT's extension\n"
     "      as the window's save does: exactly \".fsf\" gives indexed, anything else text.\n"
+    "      Writes as it reads, each property as the file has it.\n"
     "  tintlathe-cli catalogue IN\n"
     "      Prints the image catalogue of IN, one \"style name=scale\" entry per line,\n"
     "      in the window's order, scales in the regional settings of the environment.\n"
