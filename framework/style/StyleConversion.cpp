@@ -40,7 +40,8 @@ ConversionReport convertStyle(QByteArrayView data, const QString& sourceName, QI
             // The text with the mark is longer than any part written without
             // it, so nothing of the first try is left behind.
             if (!out.seek(0))
-                throw EFileError(QStringLiteral("Cannot write %1 again from its start. %2").arg(DeviceName(out), out.errorString()));
+                throw EFileError(QStringLiteral("Cannot write %1 again from its start. %2")
+                                     .arg(DeviceName(out), out.errorString()));
             report = {};
             convertToText(data, sourceName, out, report, true);
         }

@@ -232,9 +232,8 @@ public:
     {
         if (byteOrderMark_)
             return;
-        if (flushed_)
+        if (flushed_ || end_ - w_ < kByteOrderMark.size())
             throw TextStyleStreamWriter::NeedsByteOrderMark{};
-        room(kByteOrderMark.size());
         std::memmove(buffer_.get() + kByteOrderMark.size(), buffer_.get(), size_t(w_ - buffer_.get()));
         std::memcpy(buffer_.get(), kByteOrderMark.data(), size_t(kByteOrderMark.size()));
         w_ += kByteOrderMark.size();

@@ -120,14 +120,12 @@ void expectConvertsAsTheTreeWrites(const StyleObject& style)
 }
 
 // Enough objects that the text goes out in more than one chunk.
-QByteArray manyObjects(int count, const char* lastText)
+QByteArray manyObjects(int count)
 {
     QByteArray text = "object TStyleContainer\r\n";
     for (int i = 0; i < count; ++i)
-        text += "  object TLayout\r\n    StyleName = 'layout" + QByteArray::number(i) + "style'\r\n"
-                "    Fill.Color = xFF2B2B2B\r\n  end\r\n";
-    text += "  object TText\r\n    Text = '" + QByteArray(lastText) + "'\r\n  end\r\nend\r\n";
-    return text;
+        text += "  object TLayout\r\n    StyleName = 'layout" + QByteArray::number(i) + "style'\r\n  end\r\n";
+    return text + "end\r\n";
 }
 
 // A device that takes a few bytes, then refuses the rest.
@@ -162,14 +160,16 @@ TEST(StyleConversion, BuiltInStylesConvertAsTheTreeWrites)
 
 TEST(StyleConversion, TheByteOrderMarkComesFirstWhereverTheFirstCharacterOutsideAsciiStands)
 {
-    struct Case {
-        const char* name;
-        int objects;  // before the text
-    };
-    const Case cases[] = {{"in the first chunk", 3}, {"after chunks went out", 20000}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const QByteArray text = manyObjects(c.objects, "Gr\xC3\xBC\xC3\x9F" "e");
+    // The first character outside ASCII stands pad bytes further on; the
+    // writer's chunks are 1 MiB, and the mark must still come first when that
+    // character falls at a chunk's end or after a chunk has gone out.
+    const QByteArray head = "object TStyleContainer\r\n  Pad = ";
+    const QByteArray tail = "\r\n  object TText\r\n    Text = 'Gr\xC3\xBC\xC3\x9F" "e'\r\n  end\r\nend\r\n";
+    const qsizetype before = head.size() + QByteArray("\r\n  object TText\r\n    Text = 'Gr").size();
+    constexpr qsizetype kChunk = 1 << 20;
+    for (const qsizetype at : {qsizetype(100), kChunk - 3, kChunk - 2, kChunk - 1, kChunk, kChunk + 1, 3 * kChunk}) {
+        SCOPED_TRACE(at);
+        const QByteArray text = head + QByteArray(at - before, 'a') + tail;
         const QByteArray converted = convert(text, TStyleFormat::Text);
         EXPECT_TRUE(converted.startsWith("\xEF\xBB\xBF" "object TStyleContainer"));
         EXPECT_TRUE(converted == writeTextStyle(*readTextStyle(text, QStringLiteral("in"))));
@@ -209,5 +209,5 @@ TEST(StyleConversion, FailuresThrowWithoutClaimingSuccess)
 
     FailingDevice failing;
     failing.open(QIODevice::WriteOnly);
-    EXPECT_THROW(convertStyle(manyObjects(20000, "x"), QStringLiteral("in"), failing, TStyleFormat::Text), EFileError);
+    EXPECT_THROW(convertStyle(manyObjects(40000), QStringLiteral("in"), failing, TStyleFormat::Text), EFileError);
 }
