@@ -100,6 +100,20 @@ quint64 mix(quint64 x)
 
 }  // namespace
 
+bool sameName(QByteArrayView a, QByteArrayView b)
+{
+    const size_t n = size_t(a.size());
+    if (n != size_t(b.size()))
+        return false;
+    const char* p = a.data();
+    const char* q = b.data();
+    if (n >= 8 && n <= 16)
+        return load64(p) == load64(q) && load64(p + n - 8) == load64(q + n - 8);
+    if (n >= 4 && n < 8)
+        return load32(p) == load32(q) && load32(p + n - 4) == load32(q + n - 4);
+    return std::memcmp(p, q, n) == 0;
+}
+
 // Names are short: a few whole-word loads, overlapping at the end, take all
 // their bytes without a loop over single bytes.
 quint64 hashName(QByteArrayView bytes)

@@ -12,7 +12,6 @@
 #include <QString>
 
 #include <algorithm>
-#include <cstring>
 #include <memory>
 #include <span>
 #include <type_traits>
@@ -55,6 +54,8 @@ private:
 void moveProperties(std::vector<Property>& from, std::vector<Property>& to);
 
 quint64 hashName(QByteArrayView bytes);
+// Equal bytes, without a library call for the short names that make up a style.
+bool sameName(QByteArrayView a, QByteArrayView b);
 
 // A table from the bytes of a name to what they decode to, each spelling
 // decoded once. Looking names up is most of what reading them costs, so the
@@ -68,8 +69,7 @@ public:
         size_t slot = hash & mask_;
         for (quint32 index; !slots_.empty() && (index = slots_[slot]) != 0; slot = (slot + 1) & mask_) {
             const Entry& entry = entries_[index - 1];
-            if (entry.hash == hash && entry.bytes.size() == bytes.size()
-                && std::memcmp(entry.bytes.constData(), bytes.data(), size_t(bytes.size())) == 0)
+            if (entry.hash == hash && sameName(entry.bytes, bytes))
                 return entry.value;
         }
         return insert(hash, bytes, decode(bytes));

@@ -1,5 +1,7 @@
 #include "framework/style/PropertyListBuilder.h"
 
+#include <QStringList>
+
 #include <gtest/gtest.h>
 
 using namespace fmx;
@@ -45,6 +47,33 @@ TEST(PropertyListBuilder, SharedNamesDecodeEachSpellingOnce)
     EXPECT_EQ(decoded, 2);
     EXPECT_TRUE(first.isSharedWith(again));
     EXPECT_EQ(otherCase, QStringLiteral("fill"));
+}
+
+TEST(PropertyListBuilder, DottedNamesSplitOnceAndKeepTheirSegments)
+{
+    SharedNames names;
+    const auto decode = [](QByteArrayView bytes) { return QString::fromLatin1(bytes); };
+    const std::span<const QString> first = names.getDotted("TextSettings.Font.Size", decode);
+    for (int i = 0; i < 1000; ++i)  // the table grows and moves its entries
+        names.getDotted(QByteArray("P") + QByteArray::number(i) + ".X", decode);
+    EXPECT_EQ(names.getDotted("TextSettings.Font.Size", decode).data(), first.data());
+    EXPECT_EQ(QStringList(first.begin(), first.end()),
+              QStringList({QStringLiteral("TextSettings"), QStringLiteral("Font"), QStringLiteral("Size")}));
+    EXPECT_TRUE(first[0].isSharedWith(names.get("TextSettings", decode)));
+}
+
+TEST(PropertyListBuilder, NamesDifferingInAnyOneByteAreTold)
+{
+    for (int length = 0; length <= 24; ++length) {
+        const QByteArray name(length, 'n');
+        EXPECT_TRUE(sameName(name, QByteArray(name))) << length;
+        EXPECT_FALSE(sameName(name, name + 'n')) << length;
+        for (int at = 0; at < length; ++at) {
+            QByteArray other = name;
+            other[at] = 'm';
+            EXPECT_FALSE(sameName(name, other)) << length << " at " << at;
+        }
+    }
 }
 
 }  // namespace
