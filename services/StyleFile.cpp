@@ -141,14 +141,6 @@ void LoadStyleFileInto(TStyleBook& book, const QString& fileName)
     book.LoadFromBytes(std::move(bytes), fileName);
 }
 
-TStyleFormat StyleFormatForFileName(const QString& fileName)
-{
-    const qsizetype delimiter = std::max(fileName.lastIndexOf(u'/'), fileName.lastIndexOf(u'\\'));
-    const qsizetype dot = fileName.lastIndexOf(u'.');
-    const bool indexed = dot > delimiter && QStringView(fileName).mid(dot) == QLatin1String(".fsf");
-    return indexed ? TStyleFormat::Indexed : TStyleFormat::Text;
-}
-
 void SaveStyleFile(StyleObject& style, const QString& fileName)
 {
     QSaveFile file(fileName);

@@ -7,11 +7,6 @@
 
 #include <QString>
 
-// The encoding a file name asks for: the indexed one when the part from the
-// last "." after the last path delimiter is exactly ".fsf", case included;
-// text otherwise.
-fmx::TStyleFormat StyleFormatForFileName(const QString& fileName);
-
 // Writes the style in that file name's encoding to a temporary file beside
 // it, renamed over it only when complete: a failed or interrupted save
 // leaves the old file as it was and no partial file. Throws EFileError

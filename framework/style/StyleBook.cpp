@@ -9,6 +9,8 @@
 
 #include <QIODevice>
 
+#include <algorithm>
+
 namespace fmx {
 
 TStyleBook::TStyleBook()
@@ -62,6 +64,14 @@ void TStyleStreaming::SaveToStream(StyleObject& root, QIODevice& stream, TStyleF
     }
     if (stream.write(bytes) != bytes.size())
         throw EFileError(QStringLiteral("Cannot write %1. %2").arg(DeviceName(stream), stream.errorString()));
+}
+
+TStyleFormat StyleFormatForFileName(const QString& fileName)
+{
+    const qsizetype delimiter = std::max(fileName.lastIndexOf(u'/'), fileName.lastIndexOf(u'\\'));
+    const qsizetype dot = fileName.lastIndexOf(u'.');
+    const bool indexed = dot > delimiter && QStringView(fileName).mid(dot) == QLatin1String(".fsf");
+    return indexed ? TStyleFormat::Indexed : TStyleFormat::Text;
 }
 
 }  // namespace fmx

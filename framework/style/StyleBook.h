@@ -54,6 +54,11 @@ private:
 
 enum class TStyleFormat { Indexed, Binary, Text };
 
+// The encoding a file name asks for: the indexed one when the part from the
+// last "." after the last path delimiter is exactly ".fsf", case included;
+// text otherwise.
+TStyleFormat StyleFormatForFileName(const QString& fileName);
+
 class TStyleStreaming {
 public:
     // Stores every attachment into the tree, then writes the tree below and

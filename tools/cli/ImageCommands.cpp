@@ -1,0 +1,228 @@
+// tintlathe-cli-images: the commands of tintlathe-cli that read or write
+// images (catalogue, images, image-import, recolour); tintlathe-cli hands
+// them here, so that converting styles never loads the image libraries.
+
+#include "CliCommon.h"
+
+#include "framework/core/FormatSettings.h"
+#include "framework/graphics/AlphaColor.h"
+#include "services/ImageCatalogue.h"
+#include "services/ImageFiles.h"
+#include "services/RecolourStyle.h"
+#include "services/StyleFile.h"
+
+#include <QDir>
+#include <QSet>
+
+#include <cmath>
+#include <optional>
+#include <vector>
+
+using namespace cli;
+
+namespace {
+
+void catalogue(const Arguments& args)
+{
+    expectPositional(args, {QStringLiteral("IN")}, false);
+    const auto book = load(args.positional[0]);
+    QString out;
+    for (const CatalogueEntry& entry : BuildImageCatalogue(book->Style(), fmx::TFormatSettings::fromSystem()))
+        out += entry.text + u'\n';
+    print(stdout, out);
+}
+
+QString entryName(const CatalogueEntry& entry)
+{
+    return entry.text.left(entry.text.indexOf(u'='));
+}
+
+struct ImageFile {
+    QString path;
+    const fmx::TBitmap* bitmap;
+};
+
+// Every entry's file under dir, all named and decoded before any is written,
+// so a bad name or damaged bitmap writes nothing.
+std::vector<ImageFile> imageFiles(fmx::StyleObject* root, const QDir& dir)
+{
+    const fmx::TFormatSettings settings = fmx::TFormatSettings::fromSystem();
+    std::vector<ImageFile> files;
+    QSet<QString> taken;
+    for (const CatalogueEntry& entry : BuildImageCatalogue(root, settings)) {
+        const float scale = CatalogueEntryScale(entry.text, settings);
+        fmx::TCustomBitmapItem* item = CatalogueBitmapItem(*entry.image, scale);
+        if (!item) {
+            print(stderr, QStringLiteral("tintlathe-cli: %1 holds no pixels; no file written\n").arg(entry.text));
+            continue;
+        }
+        QString name = ProposedImageFileName(entryName(entry), scale, settings);
+        if (!name.endsWith(QLatin1String(".png"), Qt::CaseInsensitive))
+            name += QLatin1String(".png");
+        // A style name is data: it must not lead out of DIR.
+        if (name.contains(u'/') || name.contains(u'\\'))
+            throw CliError{QStringLiteral("images: the entry \"%1\" would name a file outside the folder").arg(entry.text)};
+        if (taken.contains(name.toLower()))
+            throw CliError{QStringLiteral("images: two entries would write \"%1\"").arg(name)};
+        taken.insert(name.toLower());
+        files.push_back({dir.filePath(name), &item->Bitmap()});
+    }
+    return files;
+}
+
+void exportImages(const Arguments& args)
+{
+    expectPositional(args, {QStringLiteral("STYLE"), QStringLiteral("DIR")}, false);
+    const auto book = load(args.positional[0]);
+    const QDir dir(args.positional[1]);
+    if (!dir.mkpath(QStringLiteral(".")))
+        throw CliError{QStringLiteral("%1: cannot create the folder").arg(args.positional[1])};
+    for (const ImageFile& file : imageFiles(book->Style(), dir)) {
+        file.bitmap->SaveToFile(file.path);
+        print(stdout, file.path + u'\n');
+    }
+}
+
+void importImage(const Arguments& args)
+{
+    expectPositional(args, {QStringLiteral("STYLE"), QStringLiteral("ENTRY"), QStringLiteral("FILE"), QStringLiteral("OUT")},
+                     true);
+    const QString& styleFile = args.positional[0];
+    const QString& wanted = args.positional[1];
+    const auto book = load(styleFile);
+    const fmx::TFormatSettings settings = fmx::TFormatSettings::fromSystem();
+    for (const CatalogueEntry& entry : BuildImageCatalogue(book->Style(), settings)) {
+        if (entry.text != wanted)
+            continue;
+        LoadImageFileInto(*entry.image, CatalogueEntryScale(entry.text, settings), args.positional[2]);
+        save(*book->Style(), args.positional[3], formatFor(args.positional[3], args.format));
+        return;
+    }
+    throw CliError{QStringLiteral("image-import: %1 has no entry \"%2\"; \"tintlathe-cli catalogue %1\" lists them")
+                       .arg(styleFile, wanted)};
+}
+
+// "--name value" or "--name=value" at args[i] (i then points at the value);
+// empty when args[i] is another argument.
+std::optional<QString> optionValue(const QString& name, const QStringList& args, qsizetype& i)
+{
+    const QString& arg = args[i];
+    if (arg == name) {
+        if (i + 1 == args.size())
+            throw UsageError{QStringLiteral("%1 needs a value").arg(name)};
+        return args[++i];
+    }
+    if (arg.startsWith(name + u'='))
+        return arg.mid(name.size() + 1);
+    return std::nullopt;
+}
+
+TColorAdjustment parseOffsets(const QString& text)
+{
+    const QStringList parts = text.split(u',');
+    float offsets[3] = {};
+    bool valid = parts.size() == 3;
+    for (qsizetype i = 0; valid && i < 3; ++i) {
+        offsets[i] = parts[i].trimmed().toFloat(&valid);
+        valid = valid && std::isfinite(offsets[i]) && offsets[i] >= -127.0f && offsets[i] <= 128.0f;
+    }
+    if (!valid)
+        throw UsageError{QStringLiteral("--adjust needs three offsets R,G,B from -127 to 128, not \"%1\"").arg(text)};
+    return {offsets[0], offsets[1], offsets[2]};
+}
+
+// The window's colour text "#AARRGGBB", or "#RRGGBB" for an opaque colour.
+std::optional<fmx::TAlphaColor> parseColor(const QString& text)
+{
+    if (text.size() == 7 && text.startsWith(u'#'))
+        return fmx::colorFromHexText(QStringLiteral("#FF") + text.mid(1));
+    return text.startsWith(u'#') ? fmx::colorFromHexText(text) : std::nullopt;
+}
+
+TColorReplacement parseReplacement(const QString& text)
+{
+    const QStringList parts = text.split(u':');
+    const std::optional<fmx::TAlphaColor> find = parts.size() == 2 ? parseColor(parts[0]) : std::nullopt;
+    const std::optional<fmx::TAlphaColor> with = parts.size() == 2 ? parseColor(parts[1]) : std::nullopt;
+    if (!find || !with)
+        throw UsageError{
+            QStringLiteral("--replace needs FIND:WITH, each #AARRGGBB or #RRGGBB, not \"%1\"").arg(text)};
+    return {*find, *with};
+}
+
+struct RecolourArguments {
+    QStringList positional;
+    TStyleRecolour recolour;
+};
+
+RecolourArguments parseRecolour(const QStringList& args)
+{
+    RecolourArguments parsed;
+    bool bitmapsGiven = false, propertyOptionGiven = false;
+    const auto setBitmaps = [&](auto edit) {
+        if (bitmapsGiven)
+            throw UsageError{QStringLiteral("recolour takes one of --adjust and --replace, once")};
+        bitmapsGiven = true;
+        parsed.recolour.bitmaps = edit;
+    };
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        if (const auto offsets = optionValue(QStringLiteral("--adjust"), args, i)) {
+            setBitmaps(parseOffsets(*offsets));
+        } else if (const auto replacement = optionValue(QStringLiteral("--replace"), args, i)) {
+            setBitmaps(parseReplacement(*replacement));
+        } else if (const auto family = optionValue(QStringLiteral("--font"), args, i)) {
+            if (family->trimmed().isEmpty())
+                throw UsageError{QStringLiteral("--font needs a family name")};
+            parsed.recolour.fontFamily = *family;
+            propertyOptionGiven = true;
+        } else if (args[i] == QLatin1String("--no-color-properties")) {
+            parsed.recolour.adjustColors = false;
+            propertyOptionGiven = true;
+        } else if (args[i].startsWith(u'-') && args[i].size() > 1) {
+            throw UsageError{QStringLiteral("unknown option \"%1\"").arg(args[i])};
+        } else {
+            parsed.positional << args[i];
+        }
+    }
+    if (parsed.positional.size() != 2)
+        throw UsageError{QStringLiteral("recolour needs IN OUT")};
+    if (!bitmapsGiven)
+        throw UsageError{QStringLiteral("recolour needs --adjust or --replace")};
+    if (propertyOptionGiven && std::holds_alternative<TColorReplacement>(parsed.recolour.bitmaps))
+        throw UsageError{QStringLiteral("--no-color-properties and --font go with --adjust only")};
+    return parsed;
+}
+
+// Opened and saved as the window does, so the result equals Apply All then Save.
+void recolour(const QStringList& args)
+{
+    const RecolourArguments parsed = parseRecolour(args);
+    const QString& in = parsed.positional[0];
+    refuseEmptyFile(in);
+    fmx::TStyleBook book;
+    LoadStyleFileInto(book, in);
+    RecolourStyle(*book.Style(), parsed.recolour);
+    SaveStyleFile(*book.Style(), parsed.positional[1]);
+}
+
+int run(const QStringList& argv)
+{
+    if (!argv.isEmpty() && argv.first() == QLatin1String("recolour")) {
+        recolour(argv.mid(1));
+        return 0;
+    }
+    const Arguments args = parse(argv);
+    if (args.command == QLatin1String("catalogue"))
+        catalogue(args);
+    else if (args.command == QLatin1String("images"))
+        exportImages(args);
+    else if (args.command == QLatin1String("image-import"))
+        importImage(args);
+    else
+        throw UsageError{QStringLiteral("unknown command \"%1\"").arg(args.command)};
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) { return runMain(argc, argv, run); }
