@@ -11,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 
 using namespace cli;
@@ -51,12 +52,18 @@ void exportStyle(const Arguments& args)
 const QStringList kImageCommands{QStringLiteral("catalogue"), QStringLiteral("images"),
                                  QStringLiteral("image-import"), QStringLiteral("recolour")};
 
+#ifdef Q_OS_WIN
+const QString kImageCommandsProgram = QStringLiteral("tintlathe-cli-images.exe");
+#else
+const QString kImageCommandsProgram = QStringLiteral("tintlathe-cli-images");
+#endif
+
 // Beside this program in the build, in ../libexec once installed.
 QString imageCommandsProgram()
 {
     const QDir here(QCoreApplication::applicationDirPath());
-    for (const QString& candidate : {here.filePath(QStringLiteral("tintlathe-cli-images")),
-                                     here.filePath(QStringLiteral("../libexec/tintlathe-cli-images"))})
+    for (const QString& candidate : {here.filePath(kImageCommandsProgram),
+                                     here.filePath(QStringLiteral("../libexec/") + kImageCommandsProgram)})
         if (QFile::exists(candidate))
             return candidate;
     throw CliError{QStringLiteral("the image commands need tintlathe-cli-images, which is not installed beside %1")
@@ -71,9 +78,12 @@ int run(const QStringList& argv)
     }
     if (!argv.isEmpty() && kImageCommands.contains(argv.first())) {
         // Its output and exit status are this program's.
-        const int status = QProcess::execute(imageCommandsProgram(), argv);
-        if (status < 0)
-            throw CliError{QStringLiteral("tintlathe-cli-images could not be started")};
+        const QString program = imageCommandsProgram();
+        const int status = QProcess::execute(program, argv);
+        if (status == -2)
+            throw CliError{QStringLiteral("%1 could not be started").arg(program)};
+        if (status == -1)
+            throw CliError{QStringLiteral("%1 stopped abnormally").arg(program)};
         return status;
     }
     const Arguments args = parse(argv);
