@@ -56,6 +56,12 @@ FileBytes::FileBytes(const QString& fileName) : file_(fileName)
     }
 }
 
+void WriteAll(QIODevice& device, QByteArrayView bytes)
+{
+    if (device.write(bytes.data(), bytes.size()) != bytes.size())
+        throw EFileError(QStringLiteral("Cannot write %1. %2").arg(DeviceName(device), device.errorString()));
+}
+
 void StartWritingOut(QIODevice& device, qint64 offset, qint64 size)
 {
 #ifdef Q_OS_LINUX

@@ -29,6 +29,9 @@ private:
     QByteArrayView bytes_;
 };
 
+// Writes all of bytes to device; throws EFileError naming it otherwise.
+void WriteAll(QIODevice& device, QByteArrayView bytes);
+
 // Starts writing the bytes just written to device (from offset on) out to
 // disk without waiting, where the device is a file on a system that can: a
 // save that ends in a sync then finds most of its bytes already there,

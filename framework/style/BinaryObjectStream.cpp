@@ -1,5 +1,6 @@
 #include "BinaryObjectStream.h"
 
+#include "Ascii.h"
 #include "framework/core/Exception.h"
 
 #include <QStringList>
@@ -26,14 +27,6 @@ constexpr char16_t kWindows1252High[32] = {
     0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
-
-bool isAscii(const QString& text)
-{
-    for (QChar c : text)
-        if (c.unicode() >= 0x80)
-            return false;
-    return true;
-}
 
 bool isIntegerType(quint8 type)
 {
@@ -65,13 +58,7 @@ QString fromWindows1252(QByteArrayView bytes)
 
 bool encodeWindows1252(char* out, QStringView text)
 {
-    // Names are nearly always ASCII: one pass narrows and checks.
-    char16_t all = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        all |= text[i].unicode();
-        out[i] = char(text[i].unicode());
-    }
-    if (all < 0x80)
+    if (narrowIfAscii(out, text))
         return true;
     for (QChar c : text) {
         const char16_t u = c.unicode();
@@ -169,13 +156,6 @@ void BinaryReader::enter(int depth) const
 }
 
 Value BinaryReader::readValue() { return readValueAt(0); }
-
-std::unique_ptr<StyleObject> BinaryReader::readObject(int depth)
-{
-    StyleTreeBuilder tree;
-    readObject(tree, depth);
-    return tree.takeRoot();
-}
 
 qint64 BinaryReader::readIntegerValue(const QString& what)
 {
@@ -479,7 +459,7 @@ void BinaryWriter::writeString(const QString& text, quint8 storedType)
 void BinaryWriter::writeString(const QString& text)
 {
     using T = BinaryValueType;
-    if (isAscii(text)) {
+    if (QtPrivate::isAscii(text)) {
         if (text.size() <= 255) {
             writeType(T::String);
             writeByte(quint8(text.size()));

@@ -61,7 +61,6 @@ public:
     Value readValue();
     // depth: how deep the object sits in the tree being read (kMaxStyleNesting).
     void readObject(StyleEventSink& sink, int depth = 0);
-    std::unique_ptr<StyleObject> readObject(int depth = 0);
     // A value that must be an integer or a string, for index tables.
     qint64 readIntegerValue(const QString& what);
     QString readStringValue(const QString& what);

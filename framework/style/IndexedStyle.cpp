@@ -115,7 +115,6 @@ void IndexedStyleWriter::beginObject(const ObjectHeader& header)
         rootIsContainer_ = header.className == containerClass;
     } else if (depth_ == 2 && !rootHasChildren_) {
         rootHasChildren_ = true;
-        droppedRootProperties_ = std::move(rootProperties_);
         dropCurrent();
     }
     if (!current_) {

@@ -63,7 +63,7 @@ public:
     // The file, a piece at a time, once the root has ended.
     void writeTo(const std::function<void(QByteArrayView)>& write) const;
     // As propertiesNotStoredInIndexed, with whole dotted names.
-    const QStringList& droppedRootProperties() const { return droppedRootProperties_; }
+    QStringList droppedRootProperties() const { return rootHasChildren_ ? rootProperties_ : QStringList(); }
 
 private:
     struct Stored {
@@ -77,7 +77,6 @@ private:
     bool rootIsContainer_ = false;
     bool rootHasChildren_ = false;
     QStringList rootProperties_;
-    QStringList droppedRootProperties_;
     BinaryWriter streams_;  // of every stored object, one after another
     std::vector<Stored> stored_;
     // The object being stored: the root until its first child, then each child.

@@ -62,8 +62,7 @@ void TStyleStreaming::SaveToStream(StyleObject& root, QIODevice& stream, TStyleF
     case TStyleFormat::Indexed: bytes = writeIndexedStyle(root); break;
     case TStyleFormat::Binary: bytes = writeBinaryObjectStream(root); break;
     }
-    if (stream.write(bytes) != bytes.size())
-        throw EFileError(QStringLiteral("Cannot write %1. %2").arg(DeviceName(stream), stream.errorString()));
+    WriteAll(stream, bytes);
 }
 
 TStyleFormat StyleFormatForFileName(const QString& fileName)

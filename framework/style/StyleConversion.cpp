@@ -13,12 +13,6 @@ namespace fmx {
 
 namespace {
 
-void write(QIODevice& out, QByteArrayView bytes)
-{
-    if (out.write(bytes.data(), bytes.size()) != bytes.size())
-        throw EFileError(QStringLiteral("Cannot write %1. %2").arg(DeviceName(out), out.errorString()));
-}
-
 void convertToText(QByteArrayView data, const QString& sourceName, QIODevice& out, ConversionReport& report,
                    bool byteOrderMark)
 {
@@ -51,7 +45,7 @@ ConversionReport convertStyle(QByteArrayView data, const QString& sourceName, QI
         // binary input, so the input's size is nearly always room enough.
         IndexedStyleWriter writer(data.size());
         readStyle(data, sourceName, writer, &report.readWarnings);
-        writer.writeTo([&out](QByteArrayView bytes) { write(out, bytes); });
+        writer.writeTo([&out](QByteArrayView bytes) { WriteAll(out, bytes); });
         report.droppedRootProperties = writer.droppedRootProperties();
         break;
     }
@@ -60,7 +54,7 @@ ConversionReport convertStyle(QByteArrayView data, const QString& sourceName, QI
         bytes.reserve(data.size());
         BinaryStreamWriter writer(bytes);
         readStyle(data, sourceName, writer, &report.readWarnings);
-        write(out, bytes.bytes());
+        WriteAll(out, bytes.bytes());
         break;
     }
     }

@@ -1,5 +1,6 @@
 #include "TextStyle.h"
 
+#include "Ascii.h"
 #include "framework/core/Exception.h"
 #include "framework/core/Files.h"
 
@@ -32,13 +33,7 @@ constexpr auto kHexPairs = [] {
     return pairs;
 }();
 
-bool hasNonAscii(const QString& s)
-{
-    for (QChar c : s)
-        if (c.unicode() >= 0x80)
-            return true;
-    return false;
-}
+bool hasNonAscii(const QString& s) { return !QtPrivate::isAscii(s); }
 
 bool hasNonAscii(const std::vector<Property>& properties);
 
@@ -116,19 +111,6 @@ public:
     // The mark is decided before writing.
     void metNonAscii() {}
 };
-
-// Narrows text into out, which has room for it; false when a character is
-// outside ASCII. One pass for both, since names are checked as written.
-bool narrowIfAscii(char* out, QStringView text)
-{
-    char16_t all = 0;
-    const char16_t* in = text.utf16();
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        all |= in[i];
-        out[i] = char(in[i]);
-    }
-    return all < 0x80;
-}
 
 // Writes into a buffer that SizeSink has measured.
 class BufferSink {
@@ -244,8 +226,7 @@ public:
     {
         const qsizetype size = w_ - buffer_.get();
         const qint64 offset = device_.pos();
-        if (size > 0 && device_.write(buffer_.get(), size) != size)
-            throw EFileError(QStringLiteral("Cannot write %1. %2").arg(DeviceName(device_), device_.errorString()));
+        WriteAll(device_, QByteArrayView(buffer_.get(), size));
         StartWritingOut(device_, offset, size);
         w_ = buffer_.get();
         flushed_ = true;

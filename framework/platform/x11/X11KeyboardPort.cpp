@@ -64,7 +64,6 @@ public:
 
     bool IsBroken() const { return xcb_connection_has_error(c_) != 0; }
     xcb_connection_t* get() const { return c_; }
-    xcb_window_t Root() const { return root_; }
 
     xcb_atom_t Atom(const char* name)
     {
@@ -147,6 +146,14 @@ public:
         std::copy(data.begin(), data.end(), event.data.data32);
         xcb_send_event(c_, 0, destination, eventMask, reinterpret_cast<const char*>(&event));
         Flush();
+    }
+
+    // A request about window to the window manager (_NET_ACTIVE_WINDOW, ...),
+    // sent to the root window where window managers listen for them.
+    void AskWindowManager(xcb_window_t window, const char* request, const std::array<uint32_t, 5>& data)
+    {
+        SendClientMessage(root_, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY, window,
+                          Atom(request), data);
     }
 
     // Sends what is queued; the errors of requests nobody waits for (a window
@@ -299,9 +306,7 @@ void TX11KeyboardPort::ActivateWindow(TWindowHandle window)
     if (!x || window == 0)
         return;
     if (x->WindowManagerRuns()) {
-        x->SendClientMessage(x->Root(), XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                             xcb_window_t(window), x->Atom("_NET_ACTIVE_WINDOW"),
-                             {kSourceApplication, XCB_CURRENT_TIME, 0, 0, 0});
+        x->AskWindowManager(xcb_window_t(window), "_NET_ACTIVE_WINDOW", {kSourceApplication, XCB_CURRENT_TIME, 0, 0, 0});
         return;
     }
     // Without a window manager, the active window is simply the top one.
@@ -325,9 +330,7 @@ void TX11KeyboardPort::CloseWindow(TWindowHandle window)
     if (!x)
         return;
     if (x->WindowManagerRuns()) {
-        x->SendClientMessage(x->Root(), XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                             xcb_window_t(window), x->Atom("_NET_CLOSE_WINDOW"),
-                             {XCB_CURRENT_TIME, kSourceApplication, 0, 0, 0});
+        x->AskWindowManager(xcb_window_t(window), "_NET_CLOSE_WINDOW", {XCB_CURRENT_TIME, kSourceApplication, 0, 0, 0});
         return;
     }
     x->SendClientMessage(xcb_window_t(window), XCB_EVENT_MASK_NO_EVENT, xcb_window_t(window), x->Atom("WM_PROTOCOLS"),
