@@ -2,6 +2,8 @@
 
 #include "framework/graphics/MultiResBitmap.h"
 
+#include <unordered_map>
+
 QString ScaleText(float scale, const fmx::TFormatSettings& settings)
 {
     return fmx::FloatToStr(double(scale), settings);
@@ -36,4 +38,22 @@ float CatalogueEntryScale(const QString& entryText, const fmx::TFormatSettings& 
 fmx::TCustomBitmapItem* CatalogueBitmapItem(fmx::StyleObject& image, float scale)
 {
     return fmx::MultiResBitmapOf(image).ItemByScale(scale, false, false);
+}
+
+std::vector<CatalogueItem> CatalogueItems(const std::vector<CatalogueEntry>& catalogue,
+                                          const fmx::TFormatSettings& settings)
+{
+    std::vector<CatalogueItem> items;
+    std::unordered_map<fmx::TCustomBitmapItem*, size_t> found;
+    for (size_t i = 0; i < catalogue.size(); ++i) {
+        const CatalogueEntry& entry = catalogue[i];
+        fmx::TCustomBitmapItem* item = CatalogueBitmapItem(*entry.image, CatalogueEntryScale(entry.text, settings));
+        if (!item)
+            continue;
+        if (const auto [at, added] = found.try_emplace(item, items.size()); added)
+            items.push_back({item, {i}});
+        else
+            items[at->second].entries.push_back(i);
+    }
+    return items;
 }

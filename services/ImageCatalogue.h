@@ -29,6 +29,19 @@ std::vector<CatalogueEntry> BuildImageCatalogue(fmx::StyleObject* root, const fm
 // non-empty item of the image. None when every item is empty.
 fmx::TCustomBitmapItem* CatalogueBitmapItem(fmx::StyleObject& image, float scale);
 
+// A bitmap item that entries show, and which of them do (indices into the
+// catalogue, in order): an entry without an item of its own shows the
+// nearest item of its image, which another entry may show as well.
+struct CatalogueItem {
+    fmx::TCustomBitmapItem* item;
+    std::vector<size_t> entries;
+};
+
+// Each item the entries show, once, in the order they first show it;
+// entries that show no pixels are in none.
+std::vector<CatalogueItem> CatalogueItems(const std::vector<CatalogueEntry>& catalogue,
+                                          const fmx::TFormatSettings& settings);
+
 // The scale an entry's text names: what follows its first "=", read with the
 // settings it was written with; 1 when that is no number.
 float CatalogueEntryScale(const QString& entryText, const fmx::TFormatSettings& settings);

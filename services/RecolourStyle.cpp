@@ -4,6 +4,7 @@
 #include "ImageCatalogue.h"
 #include "ReplaceColor.h"
 
+#include "framework/core/Parallel.h"
 #include "framework/graphics/MultiResBitmap.h"
 #include "framework/style/ClassRegistry.h"
 #include "framework/style/StyleColor.h"
@@ -25,23 +26,88 @@ bool holdsObject(const StyleObject& object, const QString& path)
     return value && value->is<SubObject>();
 }
 
+bool isStored(const StyleObject& object, const QString& path)
+{
+    return object.property(registry().storagePath(object, path)) != nullptr;
+}
+
 bool isWalkedBrush(const QString& name)
 {
     return name == QLatin1String("Fill") || name == QLatin1String("Stroke") || name == QLatin1String("Brush");
 }
 
-// path: the sub-object of object whose properties are adjusted; empty for the object itself.
-void AdjustColorProperties(StyleObject& object, const QString& path, const TColorAdjustment& offsets)
+bool isGradientKind(const std::optional<Value>& kind)
+{
+    const auto* ident = kind ? kind->as<Ident>() : nullptr;
+    return ident
+        && (ident->name.compare(QLatin1String("Gradient"), Qt::CaseInsensitive) == 0
+            || ident->name.compare(QLatin1String("bkGradient"), Qt::CaseInsensitive) == 0);
+}
+
+// Writes value at path unless it is there already, so a value that stays the
+// same is never added to a file that did not hold it.
+void SetChangedValue(StyleObject& object, const QString& path, Value value)
+{
+    if (registry().value(object, path) != value)
+        registry().setValue(object, path, std::move(value));
+}
+
+void AdjustColorAt(StyleObject& object, const QString& path, const TColorAdjustment& offsets)
+{
+    if (const std::optional<Value> value = registry().value(object, path))
+        if (std::optional<Value> adjusted = AdjustColorValue(*value, offsets))
+            SetChangedValue(object, path, std::move(*adjusted));
+}
+
+// A point that holds no colour has the point class's default one.
+void AdjustGradientPoint(CollectionItem& point, const TColorAdjustment& offsets)
+{
+    static const Value defaultColor = *registry().findProperty(u"TGradientPoint", u"Color")->defaultValue;
+    const QString color = QStringLiteral("Color");
+    if (!point.find(color))
+        if (std::optional<Value> adjusted = AdjustColorValue(defaultColor, offsets); adjusted != defaultColor)
+            point.set(color, std::move(*adjusted));
+    for (Property& property : point.properties)
+        if (IsColorPropertyName(property.name))
+            if (std::optional<Value> adjusted = AdjustColorValue(property.value, offsets))
+                property.value = std::move(*adjusted);
+}
+
+// The points of the gradient at path: those the file holds, or, when the
+// brush at owner draws a gradient, those it draws without any held.
+void AdjustGradientPoints(StyleObject& object, const QString& owner, const QString& path,
+                          const TColorAdjustment& offsets)
+{
+    const QString pointsPath = path + QStringLiteral(".Points");
+    if (!isStored(object, pointsPath) && !isGradientKind(registry().value(object, joined(owner, QStringLiteral("Kind")))))
+        return;
+    std::optional<Value> points = registry().value(object, pointsPath);
+    auto* collection = points ? points->as<CollectionValue>() : nullptr;
+    if (!collection)
+        return;
+    for (CollectionItem& point : collection->items)
+        AdjustGradientPoint(point, offsets);
+    SetChangedValue(object, pointsPath, std::move(*points));
+}
+
+// path: the sub-object of object whose properties are adjusted; empty for the
+// object itself. With colors, colour properties are adjusted and Fill, Stroke
+// and Brush walked into; gradients are adjusted in any sub-object the object
+// holds, brushes or not.
+void AdjustColorProperties(StyleObject& object, const QString& path, bool colors, const TColorAdjustment& offsets)
 {
     for (const ObjectProperty& property : registry().enumerateProperties(object, path)) {
         const QString at = joined(path, property.name);
-        if (IsColorPropertyName(property.name)) {
-            if (const std::optional<Value> value = registry().value(object, at))
-                if (std::optional<Value> adjusted = AdjustColorValue(*value, offsets))
-                    registry().setValue(object, at, std::move(*adjusted));
-        } else if (isWalkedBrush(property.name) && holdsObject(object, at)) {
-            AdjustColorProperties(object, at, offsets);
-        }
+        if (colors && IsColorPropertyName(property.name))
+            AdjustColorAt(object, at, offsets);
+        else if (!holdsObject(object, at))
+            continue;
+        else if (property.name == QLatin1String("Gradient"))
+            AdjustGradientPoints(object, path, at, offsets);
+        else if (colors && isWalkedBrush(property.name))
+            AdjustColorProperties(object, at, true, offsets);
+        else if (isStored(object, at))
+            AdjustColorProperties(object, at, false, offsets);
     }
 }
 
@@ -50,7 +116,7 @@ void ApplyFontFamily(StyleObject& object, const QString& family)
     const QString font = QStringLiteral("Font");
     for (const ObjectProperty& property : registry().enumerateProperties(object))
         if (property.name == font && holdsObject(object, font))
-            registry().setValue(object, font + QStringLiteral(".Family"), family);
+            SetChangedValue(object, font + QStringLiteral(".Family"), family);
 }
 
 void WalkStyleObjects(StyleObject& object, const TStylePropertyEdit& edit)
@@ -59,7 +125,7 @@ void WalkStyleObjects(StyleObject& object, const TStylePropertyEdit& edit)
     for (int i = 0; i < count; ++i) {
         StyleObject& child = *object.child(i);
         if (edit.adjustColors)
-            AdjustColorProperties(child, QString(), edit.offsets);
+            AdjustColorProperties(child, QString(), true, edit.offsets);
         if (!edit.fontFamily.isEmpty())
             ApplyFontFamily(child, edit.fontFamily);
         WalkStyleObjects(child, edit);
@@ -69,6 +135,14 @@ void WalkStyleObjects(StyleObject& object, const TStylePropertyEdit& edit)
 QString hexIdent(TAlphaColor color)
 {
     return u'x' + QString::number(color, 16).rightJustified(8, u'0').toUpper();
+}
+
+void RecolourBitmap(TBitmap& bitmap, const std::variant<TColorAdjustment, TColorReplacement>& recolouring)
+{
+    if (const auto* offsets = std::get_if<TColorAdjustment>(&recolouring))
+        AdjustBitmap(&bitmap, offsets->red, offsets->green, offsets->blue);
+    else if (const auto* replacement = std::get_if<TColorReplacement>(&recolouring))
+        ReplaceBitmapColor(&bitmap, replacement->find, replacement->replace);
 }
 
 }  // namespace
@@ -85,6 +159,8 @@ std::optional<Value> AdjustColorValue(const Value& value, const TColorAdjustment
     if (!color)
         return std::nullopt;
     const TAlphaColor adjusted = AdjustColor(*color, offsets.red, offsets.green, offsets.blue);
+    if (adjusted == *color)
+        return value;
     if (const auto* integer = value.as<qint64>())
         // A file that wrote colours as signed 32-bit numbers keeps doing so.
         return Value(*integer < 0 ? qint64(qint32(adjusted)) : qint64(adjusted));
@@ -101,16 +177,16 @@ void RecolourStyleProperties(StyleObject& root, const TStylePropertyEdit& edit)
 
 void RecolourStyle(StyleObject& root, const TStyleRecolour& recolour)
 {
+    // Items are independent, and an item's entries recolour it in their
+    // order whichever thread holds it, so the result is the serial one.
     const TFormatSettings settings;
-    for (const CatalogueEntry& entry : BuildImageCatalogue(&root, settings)) {
-        TCustomBitmapItem* target = CatalogueBitmapItem(*entry.image, CatalogueEntryScale(entry.text, settings));
-        if (!target)
-            continue;
-        if (const auto* offsets = std::get_if<TColorAdjustment>(&recolour.bitmaps))
-            AdjustBitmap(&target->Bitmap(), offsets->red, offsets->green, offsets->blue);
-        else if (const auto* replacement = std::get_if<TColorReplacement>(&recolour.bitmaps))
-            ReplaceBitmapColor(&target->Bitmap(), replacement->find, replacement->replace);
-    }
+    const std::vector<CatalogueItem> items = CatalogueItems(BuildImageCatalogue(&root, settings), settings);
+    ParallelFor(items.size(), kBitmapThreads, [&](size_t i) {
+        TCustomBitmapItem& item = *items[i].item;
+        for (size_t entry = 0; entry < items[i].entries.size(); ++entry)
+            RecolourBitmap(item.Bitmap(), recolour.bitmaps);
+        item.Flush();
+    });
     if (const auto* offsets = std::get_if<TColorAdjustment>(&recolour.bitmaps))
         RecolourStyleProperties(root, {*offsets, recolour.adjustColors, recolour.fontFamily});
 }

@@ -40,19 +40,26 @@ bool IsColorPropertyName(QStringView name);
 
 // The adjusted colour in the form the value had (integer, "cla" name, "x"
 // hex) as far as that form can hold it; a name that the new colour lacks
-// becomes "x" hex. Empty when the value holds no colour.
+// becomes "x" hex, and a colour that does not change keeps its value as
+// written. Empty when the value holds no colour.
 std::optional<fmx::Value> AdjustColorValue(const fmx::Value& value, const TColorAdjustment& offsets);
 
 // Every object below root (root itself is not touched), depth first, each
 // before its children: colour properties adjusted, walking into the objects
-// held in Fill, Stroke and Brush; fonts given the family. Each property of
-// an object is treated once; a colour-named property without a colour, and
-// a Fill, Stroke, Brush or Font without an object, are left alone.
+// held in Fill, Stroke and Brush, and the points of every gradient an object
+// holds (a brush's colour is apart from them); fonts given the family. Each
+// property of an object is treated once; a colour-named property without a
+// colour, and a Fill, Stroke, Brush or Font without an object, are left
+// alone. A value that comes out unchanged is left as it was, in the form it
+// was written, and is not added where the object did not hold it.
 void RecolourStyleProperties(fmx::StyleObject& root, const TStylePropertyEdit& edit);
 
 // Apply All without a window: every catalogue entry's bitmap recoloured in
 // catalogue order (an entry without an item of its own recolours the nearest
 // one, which thus changes twice), then, for an adjustment, the properties.
+// Bitmap by bitmap on both cores: each item is decoded, recoloured, stored
+// back as PNG bytes (its own bytes when its pixels did not change) and
+// freed, so memory holds the style and a few bitmaps.
 struct TStyleRecolour {
     std::variant<TColorAdjustment, TColorReplacement> bitmaps;
     bool adjustColors = true;

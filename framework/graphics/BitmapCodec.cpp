@@ -71,6 +71,13 @@ void setAllocationLimit()
     Q_UNUSED(done);
 }
 
+// The codec is chosen by the caller (the file's extension), never guessed.
+void configure(QImageReader& reader)
+{
+    reader.setAutoDetectImageFormat(false);
+    reader.setAutoTransform(false);
+}
+
 }  // namespace
 
 const std::vector<TBitmapCodecDescriptor>& TBitmapCodecManager::Codecs()
@@ -108,9 +115,7 @@ DecodedImage decodeImage(QIODevice& device, const QByteArray& format)
 {
     setAllocationLimit();
     QImageReader reader(&device, format);
-    // The codec is chosen by the caller (the file's extension), never guessed.
-    reader.setAutoDetectImageFormat(false);
-    reader.setAutoTransform(false);
+    configure(reader);
     if (!reader.canRead())
         return {{}, QStringLiteral("the data is not a %1 image").arg(QString::fromLatin1(format))};
     if (const QSize size = reader.size(); size.isValid()) {
@@ -140,6 +145,16 @@ DecodedImage decodeImage(const QByteArray& bytes, const QByteArray& format)
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
     return decodeImage(buffer, format);
+}
+
+QSize imageSize(const QByteArray& bytes, const QByteArray& format)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, format);
+    configure(reader);
+    return reader.canRead() ? reader.size() : QSize();
 }
 
 }  // namespace fmx

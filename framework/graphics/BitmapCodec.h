@@ -46,4 +46,8 @@ struct DecodedImage {
 DecodedImage decodeImage(QIODevice& device, const QByteArray& format);
 DecodedImage decodeImage(const QByteArray& bytes, const QByteArray& format);
 
+// The size the image's header claims, read without decoding; invalid when
+// the header does not tell.
+QSize imageSize(const QByteArray& bytes, const QByteArray& format);
+
 }  // namespace fmx

@@ -4,6 +4,9 @@
 #include "framework/style/ClassRegistry.h"
 #include "framework/core/Exception.h"
 
+#include <QHashFunctions>
+
+#include <atomic>
 #include <cmath>
 
 namespace fmx {
@@ -35,22 +38,78 @@ QByteArray pngOf(const CollectionItem& item)
     return binary ? binary->bytes : QByteArray();
 }
 
+std::atomic<qint64> decodedPixelBudget{DefaultDecodedPixelBudget};
+std::atomic<qint64> decodedPixelsHeld{0};
+
+// Counts pixels against the budget; false, counting nothing, when they would cross it.
+bool tryHoldPixels(qint64 pixels)
+{
+    qint64 held = decodedPixelsHeld.load();
+    do {
+        if (held + pixels > decodedPixelBudget.load())
+            return false;
+    } while (!decodedPixelsHeld.compare_exchange_weak(held, held + pixels));
+    return true;
+}
+
+qint64 pixelCount(QSize size)
+{
+    return size.isValid() ? qint64(size.width()) * size.height() : 0;
+}
+
+size_t fingerprint(const QImage& pixels)
+{
+    return qHashBits(pixels.constBits(), size_t(pixels.sizeInBytes()), 1);
+}
+
 }  // namespace
+
+qint64 DecodedPixelBudget() { return decodedPixelBudget.load(); }
+
+qint64 SetDecodedPixelBudget(qint64 pixels) { return decodedPixelBudget.exchange(pixels); }
+
+qint64 DecodedPixelsHeld() { return decodedPixelsHeld.load(); }
 
 TCustomBitmapItem::TCustomBitmapItem(const TCustomMultiResBitmap& owner, CollectionItem stored)
     : owner_(owner), stored_(std::move(stored)), scale_(scaleOf(stored_))
 {
 }
 
+TCustomBitmapItem::~TCustomBitmapItem() { holdDecodedPixels(0); }
+
+void TCustomBitmapItem::holdDecodedPixels(qint64 pixels)
+{
+    decodedPixelsHeld -= std::exchange(heldPixels_, 0);
+    if (pixels == 0)
+        return;
+    if (!tryHoldPixels(pixels))
+        throw EReadError(QStringLiteral("Cannot read the bitmap of \"%1\" at scale %2: with its %3 pixels the "
+                                        "bitmaps held at once would pass the budget of %4 decoded pixels.")
+                             .arg(owner_.image_.styleName(), QString::number(scale_))
+                             .arg(pixels)
+                             .arg(DecodedPixelBudget()));
+    heldPixels_ = pixels;
+}
+
 TBitmap& TCustomBitmapItem::Bitmap()
 {
     if (!decoded_) {
         if (const QByteArray png = pngOf(stored_); !png.isEmpty()) {
+            // Counted before the pixels are made, from the size the header
+            // claims; one beyond the pixel limit is the decoder's to refuse.
+            const QSize claimed = imageSize(png, "png");
+            if (const qint64 pixels = pixelCount(claimed); pixels <= MaxBitmapPixels)
+                holdDecodedPixels(pixels);
             const DecodedImage decoded = decodeImage(png, "png");
-            if (decoded.image.isNull())
+            if (decoded.image.isNull()) {
+                holdDecodedPixels(0);
                 throw EReadError(QStringLiteral("Cannot read the bitmap of \"%1\" at scale %2: %3.")
                                      .arg(owner_.image_.styleName(), QString::number(scale_), decoded.error));
+            }
+            if (decoded.image.size() != claimed)
+                holdDecodedPixels(pixelCount(decoded.image.size()));
             bitmap_.setImage(decoded.image);
+            decodedFingerprint_ = fingerprint(bitmap_.image());
         }
         decoded_ = true;
         decodedChangeCount_ = bitmap_.changeCount();
@@ -62,6 +121,8 @@ void TCustomBitmapItem::SetBitmap(const TBitmap& source)
 {
     decoded_ = true;
     replaced_ = true;
+    decodedFingerprint_.reset();
+    holdDecodedPixels(0);
     bitmap_.Assign(source);
 }
 
@@ -75,10 +136,30 @@ bool TCustomBitmapItem::IsChanged() const
     return replaced_ || (decoded_ && bitmap_.changeCount() != decodedChangeCount_);
 }
 
-CollectionItem TCustomBitmapItem::storedItem() const
+void TCustomBitmapItem::Flush()
 {
-    if (!IsChanged())
-        return stored_;
+    stored_ = storedItem();
+    bitmap_ = TBitmap();
+    decoded_ = false;
+    replaced_ = false;
+    decodedFingerprint_.reset();
+    written_.reset();
+    holdDecodedPixels(0);
+}
+
+// Compared by a hash first; only pixels that seem the same are compared
+// with the stored ones decoded again.
+bool TCustomBitmapItem::holdsStoredPixels() const
+{
+    const QImage& pixels = bitmap_.image();
+    if (decodedFingerprint_ && *decodedFingerprint_ != fingerprint(pixels))
+        return false;
+    const QByteArray png = pngOf(stored_);
+    return !png.isEmpty() && decodeImage(png, "png").image == pixels;
+}
+
+CollectionItem TCustomBitmapItem::encodedItem() const
+{
     CollectionItem item = stored_;
     if (bitmap_.IsEmpty()) {
         removeProperty(item.properties, pngName);
@@ -86,17 +167,26 @@ CollectionItem TCustomBitmapItem::storedItem() const
         removeProperty(item.properties, heightName);
         return item;
     }
-    if (encoded_.isEmpty() || encodedChangeCount_ != bitmap_.changeCount()) {
-        encoded_ = encodePng(bitmap_.image());
-        if (encoded_.isEmpty())
-            throw Exception(QStringLiteral("Cannot encode the bitmap of \"%1\" at scale %2 as PNG.")
-                                .arg(owner_.image_.styleName(), QString::number(scale_)));
-        encodedChangeCount_ = bitmap_.changeCount();
-    }
-    item.set(widthName, qint64(bitmap_.Width()));
-    item.set(heightName, qint64(bitmap_.Height()));
-    item.set(pngName, BinaryValue{encoded_});
+    const QByteArray encoded = encodePng(bitmap_.image());
+    if (encoded.isEmpty())
+        throw Exception(QStringLiteral("Cannot encode the bitmap of \"%1\" at scale %2 as PNG.")
+                            .arg(owner_.image_.styleName(), QString::number(scale_)));
+    item.set(pngName, BinaryValue{encoded});
+    for (const auto& [name, size] : {std::pair(widthName, bitmap_.Width()), std::pair(heightName, bitmap_.Height())})
+        if (Value* held = item.find(name))
+            held->data = qint64(size);  // keeps the type a binary file stored it with
     return item;
+}
+
+CollectionItem TCustomBitmapItem::storedItem() const
+{
+    if (!IsChanged())
+        return stored_;
+    if (!written_ || writtenChangeCount_ != bitmap_.changeCount()) {
+        written_ = !bitmap_.IsEmpty() && holdsStoredPixels() ? stored_ : encodedItem();
+        writtenChangeCount_ = bitmap_.changeCount();
+    }
+    return *written_;
 }
 
 TCustomMultiResBitmap::TCustomMultiResBitmap(const StyleObject& image) : image_(image)

@@ -4,12 +4,29 @@
 // collection as PNG bytes and decoded only when their pixels are wanted.
 
 #include "framework/graphics/Bitmap.h"
+#include "framework/graphics/BitmapCodec.h"
 #include "framework/style/StyleTree.h"
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace fmx {
+
+// The decoded pixels all bitmap items of the program may hold at once: a
+// style with many large bitmaps stops with an error naming the one that
+// would cross it instead of taking all memory. Four of the largest bitmaps.
+inline constexpr qint64 DefaultDecodedPixelBudget = 4 * MaxBitmapPixels;
+qint64 DecodedPixelBudget();
+// Sets the budget and gives the one before (for tests).
+qint64 SetDecodedPixelBudget(qint64 pixels);
+// The decoded pixels bitmap items hold now.
+qint64 DecodedPixelsHeld();
+
+// Threads for work that goes bitmap by bitmap (see TCustomBitmapItem::Flush):
+// each holds a bitmap or two, so two use both cores of a small machine and
+// keep memory to a few bitmaps however many the style holds.
+inline constexpr unsigned kBitmapThreads = 2;
 
 class TCustomMultiResBitmap;
 
@@ -17,11 +34,13 @@ class TCustomBitmapItem {
 public:
     TCustomBitmapItem(const TCustomBitmapItem&) = delete;
     TCustomBitmapItem& operator=(const TCustomBitmapItem&) = delete;
+    ~TCustomBitmapItem();
 
     // Display scale; 1 when the style gives none.
     float Scale() const { return scale_; }
     // The item's own bitmap, decoded from its PNG bytes on the first call.
-    // Raises EReadError when those bytes are no PNG within the pixel budget.
+    // Raises EReadError when those bytes are no PNG within the pixel limit,
+    // or when decoding them would cross the decoded pixel budget.
     TBitmap& Bitmap();
     // Takes source's pixels without decoding the stored ones, so an item
     // whose bytes are damaged can still be replaced.
@@ -30,11 +49,20 @@ public:
     bool IsEmpty() const;
     // Whether the pixels were replaced, or decoded and have changed since.
     bool IsChanged() const;
+    // Puts the pixels into the item's stored bytes as a save would, then
+    // frees them; Bitmap() decodes them again when next asked. For work
+    // that goes bitmap by bitmap: nothing may keep Bitmap() across it.
+    void Flush();
 
 private:
     friend class TCustomMultiResBitmap;
     TCustomBitmapItem(const TCustomMultiResBitmap& owner, CollectionItem stored);
+    // Unchanged pixels, and changed ones that equal the stored ones again,
+    // keep the stored item exactly.
     CollectionItem storedItem() const;
+    CollectionItem encodedItem() const;
+    bool holdsStoredPixels() const;
+    void holdDecodedPixels(qint64 pixels);
 
     const TCustomMultiResBitmap& owner_;
     CollectionItem stored_;  // as read, including properties no code here knows
@@ -43,8 +71,12 @@ private:
     bool decoded_ = false;
     bool replaced_ = false;  // by SetBitmap, whatever the stored bytes held
     quint64 decodedChangeCount_ = 0;
-    mutable QByteArray encoded_;  // fresh PNG bytes of the changed pixels
-    mutable quint64 encodedChangeCount_ = 0;
+    // A hash of the pixels as decoded, which spares decoding the stored
+    // bytes again to compare changed pixels that differ from them.
+    std::optional<size_t> decodedFingerprint_;
+    qint64 heldPixels_ = 0;  // counted against the decoded pixel budget
+    mutable std::optional<CollectionItem> written_;  // what storedItem gave for the pixels
+    mutable quint64 writtenChangeCount_ = 0;
 };
 
 class TCustomMultiResBitmap final : public ObjectAttachment {
@@ -63,8 +95,9 @@ public:
     // (the earliest on a tie); otherwise none.
     TCustomBitmapItem* ItemByScale(float scale, bool exactMatch, bool includeEmpty) const;
 
-    // Unchanged items keep their PNG bytes exactly; changed ones get fresh
-    // PNG bytes, Width and Height.
+    // Items whose pixels equal their stored ones keep their PNG bytes
+    // exactly; changed ones get fresh PNG bytes, and Width and Height
+    // where they hold them.
     void storeInto(StyleObject& owner) const override;
 
 private:

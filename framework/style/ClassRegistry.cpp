@@ -32,13 +32,6 @@ Property* findEntry(std::vector<Property>& properties, const QString& path)
     return found;
 }
 
-bool isGradientKind(const Value& kind)
-{
-    const auto* ident = kind.as<Ident>();
-    return ident && (ident->name.compare(QLatin1String("Gradient"), Qt::CaseInsensitive) == 0
-                     || ident->name.compare(QLatin1String("bkGradient"), Qt::CaseInsensitive) == 0);
-}
-
 }  // namespace
 
 const ClassRegistry& ClassRegistry::instance()
@@ -200,32 +193,11 @@ void ClassRegistry::setValue(StyleObject& object, const QString& path, Value val
 {
     const QString where = storagePath(object, path);
     const bool existed = object.property(where) != nullptr;
-    object.setProperty(where, value);
+    object.setProperty(where, std::move(value));
     if (!existed)
         if (const PropertyInfo* info = infoAt(object.className, path); info && !info->streamed)
             if (Property* entry = findEntry(object.properties, where))
                 entry->transient = true;
-
-    // A gradient brush's Color is also its first gradient point.
-    const qsizetype dot = path.lastIndexOf(u'.');
-    if (dot <= 0 || QStringView(path).mid(dot + 1).compare(u"Color", Qt::CaseInsensitive) != 0)
-        return;
-    const QString brush = path.left(dot);
-    if (!inheritsFrom(classOf(object, brush), u"TBrush"))
-        return;
-    const auto kind = this->value(object, brush + QStringLiteral(".Kind"));
-    if (!kind || !isGradientKind(*kind))
-        return;
-    const QString pointsPath = storagePath(object, brush + QStringLiteral(".Gradient.Points"));
-    if (!object.property(pointsPath)) {
-        const auto points = defaultValue(object.className, brush + QStringLiteral(".Gradient.Points"));
-        if (!points)
-            return;
-        object.setProperty(pointsPath, *points);
-    }
-    auto* points = object.property(pointsPath)->as<CollectionValue>();
-    if (points && !points->items.empty())
-        points->items.front().set(QStringLiteral("Color"), std::move(value));
 }
 
 }  // namespace fmx

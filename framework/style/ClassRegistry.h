@@ -80,7 +80,8 @@ public:
     // The stored value, else the default; empty when there is neither.
     std::optional<Value> value(const StyleObject& object, const QString& path) const;
     // Always stores the value, so it is written even when it equals a
-    // default. Setting a gradient brush's Color also sets its first gradient point.
+    // default. A brush's Color is held apart from its gradient's points:
+    // setting it leaves them as they are.
     void setValue(StyleObject& object, const QString& path, Value value) const;
     // Where path is held in the object's properties (after following an alias).
     QString storagePath(const StyleObject& object, const QString& path) const;

@@ -252,3 +252,49 @@ TEST_F(ApplyTest, ASavedApplyAllOpensRecolouredAndEqualsTheCommandLine)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ApplyTest, AnApplyAllThatChangesNothingSavesTheStyleAsItWas)
+{
+    // Gradient points without a brush colour, colours left to their
+    // defaults or spelled unusually, an item without Width and Height.
+    const QByteArray fixture = styleText(imageObject("a.png", {{"1", kGrayPng}, {"2", QByteArray()}})
+                                         + "  object TRectangle\n    Fill.Kind = Gradient\n"
+                                           "    Fill.Gradient.Points = <\n"
+                                           "      item\n        Color = xFF252525\n      end\n"
+                                           "      item\n        Color = claGray\n        Offset = 1.0\n      end>\n"
+                                           "  end\n"
+                                           "  object TText\n    Color = CLAGRAY\n  end\n"
+                                           "  object TBrushObject\n  end\n");
+    const struct {
+        const char* name;
+        std::function<void(TMainForm&)> mode;
+    } modes[] = {
+        {"Color Adjust without offsets", [](TMainForm& f) { f.ColorAdjRB->SetIsChecked(true); }},
+        {"Color Replace of a colour by itself",
+         [](TMainForm& f) {
+             f.FindColorCB->SetColor(kGray);
+             f.ReplaceColorCB->SetColor(kGray);
+             f.ColorReplaceRB->SetIsChecked(true);
+         }},
+    };
+    QStringList originals{write("fixture.style", fixture)};
+    for (const QString& name : TStyleManager::StyleResourceNames())
+        originals << exportBuiltInStyle(dir, name.toLatin1().constData());
+    int run = 0;
+    for (const QString& original : originals)
+        for (const auto& mode : modes) {
+            SCOPED_TRACE(QFileInfo(original).fileName().toStdString() + ", " + mode.name);
+            open(original);
+            offsets(0, 0, 0);
+            mode.mode(*form);
+            click(form->ApplyAllButton);
+            const QString saved = dir.filePath(QStringLiteral("saved%1.style").arg(++run));
+            save(saved);
+            ASSERT_TRUE(dialogs->errors().isEmpty()) << dialogs->errors().join('\n').toStdString();
+            EXPECT_TRUE(fileBytes(saved) == fileBytes(original));
+        }
+}
+
+}  // namespace

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace fmx;
 
 namespace {
@@ -308,4 +310,135 @@ TEST(MultiResBitmap, ImageObjectsAreImagesAndTheirDescendants)
             object.setProperty(QStringLiteral("MultiResBitmap"), CollectionValue{});
         EXPECT_EQ(IsImageObject(object), c.image) << c.className << " " << c.carriesBitmaps;
     }
+}
+
+namespace {
+
+// Bytes a fresh encoding would not reproduce: no compression, a text chunk.
+QByteArray pngNoEncoderWrites()
+{
+    QImage picture = testimages::premultiplied(2, 2, {0xFF000000, 0x80402010, 0x00000000, 0xFFFFFFFF});
+    picture.setText(QStringLiteral("Comment"), QStringLiteral("kept"));
+    return testimages::pngBytes(picture, 0);
+}
+
+// Sets the decoded pixel budget for one scope.
+class ScopedPixelBudget {
+public:
+    explicit ScopedPixelBudget(qint64 pixels) : before_(SetDecodedPixelBudget(DecodedPixelsHeld() + pixels)) {}
+    ~ScopedPixelBudget() { SetDecodedPixelBudget(before_); }
+    ScopedPixelBudget(const ScopedPixelBudget&) = delete;
+    ScopedPixelBudget& operator=(const ScopedPixelBudget&) = delete;
+
+private:
+    qint64 before_;
+};
+
+}  // namespace
+
+TEST(MultiResBitmap, PixelsWrittenAgainWithTheStoredValuesKeepTheStoredBytes)
+{
+    const QByteArray original = pngNoEncoderWrites();
+    ASSERT_NE(original, encodePng(decodeImage(original, "png").image));
+    const QImage same = decodeImage(original, "png").image.copy();
+    const struct {
+        const char* name;
+        std::function<void(TCustomBitmapItem&)> write;
+    } cases[] = {
+        {"every pixel written with its own value",
+         [](TCustomBitmapItem& item) {
+             TBitmapMapping mapping(item.Bitmap(), TMapAccess::ReadWrite);
+             TBitmapData& data = mapping.Data();
+             for (int y = 0; y < data.Height; ++y)
+                 for (int x = 0; x < data.Width; ++x)
+                     data.SetPixel(x, y, data.GetPixel(x, y));
+         }},
+        {"equal pixels of another bitmap assigned (Apply)",
+         [&same](TCustomBitmapItem& item) {
+             TBitmap preview;
+             preview.setImage(same);
+             item.Bitmap().Assign(preview);
+         }},
+        {"equal pixels put in without decoding (Load Image)",
+         [&same](TCustomBitmapItem& item) {
+             TBitmap loaded;
+             loaded.setImage(same);
+             item.SetBitmap(loaded);
+         }},
+        {"changed and changed back",
+         [&same](TCustomBitmapItem& item) {
+             item.Bitmap().SetSize(5, 5);
+             item.Bitmap().setImage(same);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto image = imageWith({item(single(1), original)});
+        const auto before = image->clone();
+        c.write(MultiResBitmapOf(*image).Items(0));
+        EXPECT_TRUE(MultiResBitmapOf(*image).Items(0).IsChanged());
+        image->storeAttachments();
+        EXPECT_TRUE(image->sameAs(*before));
+        EXPECT_EQ(*storedPng(*image, 0), original);
+    }
+}
+
+TEST(MultiResBitmap, ChangedPixelsAddNoSizeTheItemDidNotHold)
+{
+    auto image = imageWith({item(single(1))});
+    MultiResBitmapOf(*image).Items(0).Bitmap().setImage(testimages::premultiplied(2, 1, {0xFF0000FF, 0xFF00FF00}));
+    image->storeAttachments();
+    const CollectionItem& written = image->property(QStringLiteral("MultiResBitmap"))->as<CollectionValue>()->items.at(0);
+    QStringList names;
+    for (const Property& p : written.properties)
+        names << p.name;
+    EXPECT_EQ(names.join(u','), QStringLiteral("Scale,PNG"));
+}
+
+TEST(MultiResBitmap, FlushStoresThePixelsAndFreesThem)
+{
+    const QByteArray original = pngNoEncoderWrites();
+    auto image = imageWith({item(single(1), original), item(single(2), original)});
+    const qint64 heldBefore = DecodedPixelsHeld();
+    TCustomMultiResBitmap& bitmaps = MultiResBitmapOf(*image);
+    const QImage changed = testimages::premultiplied(1, 1, {0xFF00FF00});
+    bitmaps.Items(0).Bitmap().setImage(changed);
+    bitmaps.Items(1).Bitmap();
+    EXPECT_EQ(DecodedPixelsHeld(), heldBefore + 8) << "counted as decoded";
+    bitmaps.Items(0).Flush();
+    bitmaps.Items(1).Flush();
+    EXPECT_EQ(DecodedPixelsHeld(), heldBefore);
+
+    EXPECT_FALSE(bitmaps.Items(0).IsChanged());
+    EXPECT_EQ(*storedPng(*image, 1), original) << "nothing stored yet; the tree keeps what it read";
+    image->storeAttachments();
+    EXPECT_EQ(*storedPng(*image, 1), original) << "unchanged pixels keep their bytes";
+    EXPECT_EQ(decodeImage(*storedPng(*image, 0), "png").image, changed);
+    EXPECT_EQ(bitmaps.Items(0).Bitmap().image(), changed) << "decoded again from the stored bytes";
+}
+
+TEST(MultiResBitmap, DecodedPixelsStayWithinTheBudget)
+{
+    const QByteArray twoByTwo = pngNoEncoderWrites();
+    const qint64 heldBefore = DecodedPixelsHeld();
+    {
+        auto image = imageWith({item(single(1), twoByTwo), item(single(2), twoByTwo), item(single(3), twoByTwo)},
+                               QStringLiteral("big.png"));
+        const ScopedPixelBudget budget(10);
+        TCustomMultiResBitmap& bitmaps = MultiResBitmapOf(*image);
+        bitmaps.Items(0).Bitmap();
+        bitmaps.Items(1).Bitmap();
+        try {
+            bitmaps.Items(2).Bitmap();
+            FAIL() << "no error";
+        } catch (const EReadError& e) {
+            EXPECT_EQ(e.message(), QStringLiteral("Cannot read the bitmap of \"big.png\" at scale 3: with its 4 pixels "
+                                                  "the bitmaps held at once would pass the budget of %1 decoded pixels.")
+                                       .arg(heldBefore + 10));
+        }
+        EXPECT_EQ(DecodedPixelsHeld(), heldBefore + 8);
+        bitmaps.Items(0).Flush();
+        EXPECT_EQ(bitmaps.Items(2).Bitmap().Width(), 2) << "room again once a bitmap is freed";
+    }
+    EXPECT_EQ(DecodedPixelsHeld(), heldBefore) << "a tree gone holds nothing";
 }

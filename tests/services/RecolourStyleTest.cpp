@@ -1,19 +1,26 @@
 #include "services/AdjustColor.h"
 #include "services/RecolourStyle.h"
 
+#include "framework/graphics/MultiResBitmap.h"
+#include "framework/style/BinaryObjectStream.h"
 #include "framework/style/ClassRegistry.h"
+#include "framework/style/StyleBook.h"
 #include "framework/style/StyleColor.h"
+#include "framework/style/StyleManager.h"
 #include "framework/style/TextStyle.h"
 
 #include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QImageWriter>
 
 using namespace fmx;
 
 namespace {
 
-std::unique_ptr<StyleObject> parse(const char* text)
+std::unique_ptr<StyleObject> parse(const QByteArray& text)
 {
-    return readTextStyle(QByteArray(text), QStringLiteral("recolour.style"));
+    return readTextStyle(text, QStringLiteral("recolour.style"));
 }
 
 std::optional<TAlphaColor> colorAt(const StyleObject& object, const char* path)
@@ -28,8 +35,40 @@ const Value* stored(const StyleObject& object, const char* path)
 }
 
 constexpr TColorAdjustment kRedder{20, 0, 0};
+constexpr TColorAdjustment kBlackToMaroon{128, 0, 0};
 constexpr TAlphaColor kGray = 0xFF808080;
 constexpr TAlphaColor kGrayRedder = 0xFF947676;
+
+std::vector<TAlphaColor> pointColors(const StyleObject& object, const char* path)
+{
+    std::vector<TAlphaColor> colors;
+    if (const Value* points = stored(object, path))
+        for (const CollectionItem& point : points->as<CollectionValue>()->items)
+            colors.push_back(*colorValue(*point.find(QStringLiteral("Color"))));
+    return colors;
+}
+
+// PNG bytes a fresh encoding of their pixels would not give back: a text
+// chunk and no compression.
+QByteArray pngNoEncoderWrites()
+{
+    QImage image(3, 2, QImage::Format_ARGB32);
+    image.fill(qRgba(200, 100, 50, 128));
+    image.setPixel(0, 0, qRgba(0, 0, 0, 0));
+    image.setText(QStringLiteral("Comment"), QStringLiteral("kept"));
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "png");
+    writer.setQuality(0);
+    writer.write(image);
+    return buffer.data();
+}
+
+QByteArray written(StyleObject& style, TStyleFormat format)
+{
+    style.storeAttachments();
+    return format == TStyleFormat::Text ? writeTextStyle(style) : writeBinaryObjectStream(style);
+}
 
 }  // namespace
 
@@ -57,10 +96,13 @@ TEST(RecolourStyle, AColourKeepsTheFormItWasWrittenInWhenThatFormCanHoldIt)
     } cases[] = {
         {"integer", qint64(kGray), kRedder, Value(qint64(kGrayRedder))},
         {"negative integer", qint64(qint32(kGray)), kRedder, Value(qint64(qint32(kGrayRedder)))},
-        {"named, new colour has a name", Ident{"claBlack"}, {0, 0, 0}, Value(Ident{"claBlack"})},
-        {"named in capitals", Ident{"CLAGRAY"}, {0, 0, 0}, Value(Ident{"claGray"})},
+        {"named, new colour has a name", Ident{"claBlack"}, kBlackToMaroon, Value(Ident{"claMaroon"})},
+        {"named in capitals", Ident{"CLABLACK"}, kBlackToMaroon, Value(Ident{"claMaroon"})},
         {"named, new colour has none", Ident{"claGray"}, kRedder, Value(Ident{"xFF947676"})},
-        {"hex stays hex also for a named colour", Ident{"xff000000"}, {0, 0, 0}, Value(Ident{"xFF000000"})},
+        {"hex stays hex also for a named colour", Ident{"xff000000"}, kBlackToMaroon, Value(Ident{"xFF800000"})},
+        {"unchanged: kept as written", Ident{"CLAGRAY"}, {0, 0, 0}, Value(Ident{"CLAGRAY"})},
+        {"unchanged hex: kept as written", Ident{"xff000000"}, {-20, -20, -20}, Value(Ident{"xff000000"})},
+        {"unchanged integer", qint64(qint32(kGray)), {0, 0, 0}, Value(qint64(qint32(kGray)))},
         {"transparent black is adjusted", Ident{"claNull"}, {50, 0, 0}, Value(Ident{"x00320000"})},
         {"not a colour the program knows", Ident{"clRed"}, kRedder, std::nullopt},
         {"a text", QStringLiteral("xFF808080"), kRedder, std::nullopt},
@@ -116,8 +158,9 @@ TEST(RecolourStyle, EveryObjectBelowTheRootHasEachColourPropertyAdjustedOnce)
 
     const StyleObject& gradient = *root->child(6);
     const auto& points = stored(gradient, "Fill.Gradient.Points")->as<CollectionValue>()->items;
-    EXPECT_EQ(colorValue(*points[0].find("Color")), kGrayRedder) << "the first point takes the brush colour";
-    EXPECT_EQ(colorValue(*points[1].find("Color")), kGray) << "other points stay";
+    EXPECT_EQ(colorAt(gradient, "Fill.Color"), kGrayRedder);
+    EXPECT_EQ(colorValue(*points[0].find("Color")), AdjustColor(0xFF000000, 20, 0, 0)) << "each point from its own colour";
+    EXPECT_EQ(colorValue(*points[1].find("Color")), kGrayRedder);
 
     EXPECT_EQ(colorAt(*root->child(7), "StartValue"), kGray) << "not named like a colour";
     EXPECT_EQ(colorAt(*root, "Color"), kGray) << "the root itself is never processed";
@@ -185,5 +228,127 @@ TEST(RecolourStyle, FontsGetTheFamilyOnlyWhenOneIsChosen)
             ASSERT_NE(fontObjectFamily, nullptr);
             EXPECT_EQ(*fontObjectFamily, Value(c.family));
         }
+    }
+}
+
+TEST(RecolourStyle, EveryGradientPointIsAdjustedAndNoUnstoredBrushColourReachesIt)
+{
+    const char* const points = "Gradient.Points = <\n"
+                               "      item\n        Color = xFF252525\n      end\n"
+                               "      item\n        Color = claGray\n        Offset = 1.0\n      end>\n";
+    const auto root = parse(QByteArray("object TStyleContainer\n"
+                                       "  object TRectangle\n    Fill.Kind = Gradient\n    Fill.") + points + "  end\n"
+                            + "  object TRectangle\n    Stroke.Kind = Gradient\n    Stroke." + points + "  end\n"
+                            + "  object TBrushObject\n    Brush.Kind = Gradient\n    Brush." + points + "  end\n"
+                            + "  object TRectangle\n    Fill." + points + "  end\n"
+                            + "  object TAcmeGauge\n    FillHover.Kind = Gradient\n    FillHover." + points + "  end\n"
+                            + "  object TRectangle\n    Fill.Kind = Gradient\n  end\n"
+                            + "  object TRectangle\n  end\n"
+                            + "end\n");
+    RecolourStyleProperties(*root, {{10, 0, 0}, true, QString()});
+
+    const auto adjusted = [](TAlphaColor color) { return AdjustColor(color, 10, 0, 0); };
+    const std::vector<TAlphaColor> storedPoints{adjusted(0xFF252525), adjusted(kGray)};
+    const struct {
+        const char* name;
+        const char* path;
+        std::vector<TAlphaColor> expected;
+    } cases[] = {
+        {"fill without a colour of its own", "Fill.Gradient.Points", storedPoints},
+        {"stroke", "Stroke.Gradient.Points", storedPoints},
+        {"a brush object's brush", "Brush.Gradient.Points", storedPoints},
+        {"points held by a solid brush", "Fill.Gradient.Points", storedPoints},
+        {"a gradient in a sub-object of an unknown class", "FillHover.Gradient.Points", storedPoints},
+        {"a gradient brush without points: the two it draws", "Fill.Gradient.Points",
+         {adjusted(0xFF000000), adjusted(0xFFFFFFFF)}},
+        {"a solid brush gets no points", "Fill.Gradient.Points", {}},
+    };
+    for (int i = 0; i < root->childCount(); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        EXPECT_EQ(pointColors(*root->child(i), cases[i].path), cases[i].expected);
+    }
+    EXPECT_EQ(colorAt(*root->child(0), "Fill.Color"), adjusted(0xFFE0E0E0)) << "the brush colour is adjusted apart";
+}
+
+TEST(RecolourStyle, ARecolouringThatChangesNothingLeavesTheStyleAsItWas)
+{
+    const QByteArray png = pngNoEncoderWrites().toHex().toUpper();
+    const auto fixture = [&png] {
+        return parse(QByteArray("object TStyleContainer\n"
+                                "  object TRectangle\n  end\n"
+                                "  object TText\n    Color = CLAGRAY\n  end\n"
+                                "  object TButtonStyleTextObject\n    NormalColor = -8355712\n    HotColor = xff808080\n  end\n"
+                                "  object TBrushObject\n  end\n"
+                                "  object TFontObject\n  end\n"
+                                "  object TGlowEffect\n  end\n"
+                                "  object TRectangle\n    Fill.Kind = Gradient\n    Fill.Gradient.Points = <\n"
+                                "      item\n        Color = xFF252525\n      end\n"
+                                "      item\n        Offset = 1.0\n      end>\n"
+                                "  end\n"
+                                "  object TImage\n    StyleName = 'a.png'\n    MultiResBitmap = <\n"
+                                "      item\n        PNG = {")
+                     + png + "}\n      end\n"
+                             "      item\n        Scale = 2.0\n      end>\n"
+                             "  end\n"
+                             "end\n");
+    };
+    const struct {
+        const char* name;
+        TStyleRecolour recolour;
+    } cases[] = {
+        {"no offsets", {TColorAdjustment{0, 0, 0}, true, QString()}},
+        {"no offsets, the family fonts have by default", {TColorAdjustment{0, 0, 0}, true, QStringLiteral("Segoe UI")}},
+        {"a colour replaced by itself", {TColorReplacement{0x80643219, 0x80643219}, true, QString()}},
+    };
+    for (const auto& c : cases)
+        for (const TStyleFormat format : {TStyleFormat::Text, TStyleFormat::Binary}) {
+            SCOPED_TRACE(c.name);
+            const auto untouched = fixture();
+            const auto recoloured = fixture();
+            RecolourStyle(*recoloured, c.recolour);
+            EXPECT_EQ(written(*recoloured, format), written(*untouched, format));
+        }
+}
+
+TEST(RecolourStyle, TheBuiltInStylesComeBackUnchangedFromARecolouringThatChangesNothing)
+{
+    const TStyleRecolour recolourings[] = {
+        {TColorAdjustment{0, 0, 0}, true, QString()},
+        {TColorReplacement{0xFF000000, 0xFF000000}, true, QString()},
+    };
+    for (const QString& name : TStyleManager::StyleResourceNames())
+        for (const TStyleRecolour& recolour : recolourings) {
+            SCOPED_TRACE(name.toStdString());
+            const StyleObject& builtIn = *TStyleManager::GetStyleResource(name);
+            const auto recoloured = builtIn.clone();
+            RecolourStyle(*recoloured, recolour);
+            const auto untouched = builtIn.clone();
+            EXPECT_EQ(written(*recoloured, TStyleFormat::Text), written(*untouched, TStyleFormat::Text));
+        }
+}
+
+TEST(RecolourStyle, BitmapsAreRecolouredOneByOneAsInCatalogueOrder)
+{
+    // a.png's scale-2 entry has no pixels of its own and recolours the
+    // scale-1 item a second time, whichever thread takes it.
+    QByteArray images;
+    for (const char* name : {"a.png", "b.png", "c.png", "d.png", "e.png"})
+        images += QByteArray("  object TImage\n    StyleName = '") + name + "'\n    MultiResBitmap = <\n"
+                  "      item\n        PNG = {" + pngNoEncoderWrites().toHex() + "}\n      end\n"
+                  "      item\n        Scale = 2.0\n      end>\n  end\n";
+    const auto root = parse("object TStyleContainer\n" + images + "end\n");
+    const qint64 heldBefore = DecodedPixelsHeld();
+    RecolourStyle(*root, {TColorAdjustment{20, 0, 0}, true, QString()});
+    EXPECT_EQ(DecodedPixelsHeld(), heldBefore) << "every bitmap is freed once recoloured";
+
+    // Twice recoloured, then stored as PNG.
+    TBitmap expected;
+    expected.setImage(decodeImage(pngNoEncoderWrites(), "png").image);
+    AdjustBitmap(&expected, 20, 0, 0);
+    AdjustBitmap(&expected, 20, 0, 0);
+    const QImage stored = decodeImage(encodePng(expected.image()), "png").image;
+    for (int i = 0; i < root->childCount(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(MultiResBitmapOf(*root->child(i)).Items(0).Bitmap().image(), stored);
     }
 }

@@ -149,46 +149,29 @@ TEST(ClassRegistry, ASetValueIsAlwaysWrittenAlsoWhenItEqualsADefault)
     EXPECT_EQ(writeTextStyle(*read), "object TRectangle\r\n  Fill.DefaultColor = claLime\r\nend\r\n");
 }
 
-TEST(ClassRegistry, GradientBrushColourAlsoSetsTheFirstPoint)
+TEST(ClassRegistry, ABrushColourIsHeldApartFromItsGradient)
 {
+    // Written into the points, a colour the file never held (the default
+    // fill) would replace the first point's own.
     const auto root = parse("object TStyleContainer\n"
                             "  object TRectangle\n    Fill.Kind = Gradient\n  end\n"
                             "  object TRectangle\n    Fill.Kind = bkGradient\n"
                             "    Fill.Gradient.Points = <\n"
                             "      item Color = claRed Offset = 0.0 end\n"
-                            "      item Color = claBlue Offset = 0.5 end\n"
                             "      item Color = claLime Offset = 1.0 end>\n  end\n"
-                            "  object TRectangle\n  end\n"
                             "  object TPie\n    Stroke.Kind = Gradient\n  end\n"
-                            "  object TAcmePanel\n    FillHover.Kind = Gradient\n  end\n"
                             "end");
-    const Value navy = colorToValue(0xFF000080);
+    const auto before = root->clone();
     for (int i = 0; i < root->childCount(); ++i) {
-        const QString brush = i == 3 ? QStringLiteral("Stroke") : i == 4 ? QStringLiteral("FillHover") : QStringLiteral("Fill");
-        registry().setValue(*root->child(i), brush + QStringLiteral(".Color"), navy);
+        SCOPED_TRACE(i);
+        const QString brush = i == 2 ? QStringLiteral("Stroke") : QStringLiteral("Fill");
+        registry().setValue(*root->child(i), brush + QStringLiteral(".Color"), colorToValue(0xFF000080));
+        EXPECT_EQ(colorValue(*root->child(i)->property(brush + QStringLiteral(".Color"))), 0xFF000080u);
+        const QString gradient = brush + QStringLiteral(".Gradient");
+        EXPECT_EQ(registry().value(*root->child(i), gradient + QStringLiteral(".Points")),
+                  registry().value(*before->child(i), gradient + QStringLiteral(".Points")));
+        EXPECT_EQ(root->child(i)->property(gradient) != nullptr, before->child(i)->property(gradient) != nullptr);
     }
-    auto points = [&](int child, const char* path) {
-        const Value* v = root->child(child)->property(QString::fromLatin1(path));
-        return v ? v->as<CollectionValue>() : nullptr;
-    };
-    // No stored points: the two default points, the first recoloured.
-    const auto* made = points(0, "Fill.Gradient.Points");
-    ASSERT_NE(made, nullptr);
-    ASSERT_EQ(made->items.size(), 2u);
-    EXPECT_EQ(colorValue(*made->items[0].find(QStringLiteral("Color"))), 0xFF000080u);
-    EXPECT_EQ(colorValue(*made->items[1].find(QStringLiteral("Color"))), 0xFFFFFFFFu);
-    // Stored points under an old enum name: only the first changes.
-    const auto* stored = points(1, "Fill.Gradient.Points");
-    ASSERT_EQ(stored->items.size(), 3u);
-    EXPECT_EQ(colorValue(*stored->items[0].find(QStringLiteral("Color"))), 0xFF000080u);
-    EXPECT_EQ(colorValue(*stored->items[1].find(QStringLiteral("Color"))), 0xFF0000FFu);
-    EXPECT_EQ(colorValue(*stored->items[2].find(QStringLiteral("Color"))), 0xFF00FF00u);
-    // A solid brush gets no points; a stroke brush follows the same rule;
-    // an unknown sub-object is no brush.
-    EXPECT_EQ(points(2, "Fill.Gradient.Points"), nullptr);
-    EXPECT_NE(points(3, "Stroke.Gradient.Points"), nullptr);
-    EXPECT_EQ(points(4, "FillHover.Gradient.Points"), nullptr);
-    EXPECT_EQ(colorValue(*root->child(4)->property(QStringLiteral("FillHover.Color"))), 0xFF000080u);
 }
 
 TEST(ClassRegistry, CarriedPropertiesFollowTheRegistryOnes)

@@ -4,7 +4,9 @@
 
 #include "CliCommon.h"
 
+#include "framework/core/Files.h"
 #include "framework/core/FormatSettings.h"
+#include "framework/core/Parallel.h"
 #include "framework/graphics/AlphaColor.h"
 #include "services/ImageCatalogue.h"
 #include "services/ImageFiles.h"
@@ -39,23 +41,28 @@ QString entryName(const CatalogueEntry& entry)
 
 struct ImageFile {
     QString path;
-    const fmx::TBitmap* bitmap;
+    size_t item;  // into the catalogue's items
 };
 
-// Every entry's file under dir, all named and decoded before any is written,
-// so a bad name or damaged bitmap writes nothing.
-std::vector<ImageFile> imageFiles(fmx::StyleObject* root, const QDir& dir)
+// Every entry's file under dir, all named before any bitmap is decoded, so
+// a bad name writes nothing.
+std::vector<ImageFile> imageFiles(const std::vector<CatalogueEntry>& catalogue,
+                                  const std::vector<CatalogueItem>& items, const QDir& dir)
 {
     const fmx::TFormatSettings settings = fmx::TFormatSettings::fromSystem();
+    std::vector<std::optional<size_t>> itemOfEntry(catalogue.size());
+    for (size_t i = 0; i < items.size(); ++i)
+        for (const size_t entry : items[i].entries)
+            itemOfEntry[entry] = i;
     std::vector<ImageFile> files;
     QSet<QString> taken;
-    for (const CatalogueEntry& entry : BuildImageCatalogue(root, settings)) {
-        const float scale = CatalogueEntryScale(entry.text, settings);
-        fmx::TCustomBitmapItem* item = CatalogueBitmapItem(*entry.image, scale);
-        if (!item) {
+    for (size_t i = 0; i < catalogue.size(); ++i) {
+        const CatalogueEntry& entry = catalogue[i];
+        if (!itemOfEntry[i]) {
             print(stderr, QStringLiteral("tintlathe-cli: %1 holds no pixels; no file written\n").arg(entry.text));
             continue;
         }
+        const float scale = CatalogueEntryScale(entry.text, settings);
         QString name = ProposedImageFileName(entryName(entry), scale, settings);
         if (!name.endsWith(QLatin1String(".png"), Qt::CaseInsensitive))
             name += QLatin1String(".png");
@@ -65,9 +72,26 @@ std::vector<ImageFile> imageFiles(fmx::StyleObject* root, const QDir& dir)
         if (taken.contains(name.toLower()))
             throw CliError{QStringLiteral("images: two entries would write \"%1\"").arg(name)};
         taken.insert(name.toLower());
-        files.push_back({dir.filePath(name), &item->Bitmap()});
+        files.push_back({dir.filePath(name), *itemOfEntry[i]});
     }
     return files;
+}
+
+// The PNG file of each item, made bitmap by bitmap on both cores: decoded,
+// encoded, freed. All are made before any is written, so a damaged bitmap
+// writes nothing; the files together are about as large as the style.
+std::vector<QByteArray> encodeImageFiles(const std::vector<CatalogueEntry>& catalogue,
+                                         const std::vector<CatalogueItem>& items)
+{
+    std::vector<QByteArray> encoded(items.size());
+    fmx::ParallelFor(items.size(), fmx::kBitmapThreads, [&](size_t i) {
+        encoded[i] = fmx::encodePng(items[i].item->Bitmap().image());
+        items[i].item->Flush();
+        if (encoded[i].isEmpty())
+            throw CliError{QStringLiteral("images: %1 cannot be encoded as PNG")
+                               .arg(catalogue[items[i].entries.front()].text)};
+    });
+    return encoded;
 }
 
 void exportImages(const Arguments& args)
@@ -77,8 +101,13 @@ void exportImages(const Arguments& args)
     const QDir dir(args.positional[1]);
     if (!dir.mkpath(QStringLiteral(".")))
         throw CliError{QStringLiteral("%1: cannot create the folder").arg(args.positional[1])};
-    for (const ImageFile& file : imageFiles(book->Style(), dir)) {
-        file.bitmap->SaveToFile(file.path);
+    const fmx::TFormatSettings settings = fmx::TFormatSettings::fromSystem();
+    const std::vector<CatalogueEntry> catalogue = BuildImageCatalogue(book->Style(), settings);
+    const std::vector<CatalogueItem> items = CatalogueItems(catalogue, settings);
+    const std::vector<ImageFile> files = imageFiles(catalogue, items, dir);
+    const std::vector<QByteArray> encoded = encodeImageFiles(catalogue, items);
+    for (const ImageFile& file : files) {
+        writeFile(file.path, [&](QSaveFile& out) { fmx::WriteAll(out, encoded[file.item]); });
         print(stdout, file.path + u'\n');
     }
 }
