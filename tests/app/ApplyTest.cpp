@@ -279,9 +279,18 @@ TEST_F(ApplyTest, AnApplyAllThatChangesNothingSavesTheStyleAsItWas)
              f.ColorReplaceRB->SetIsChecked(true);
          }},
     };
-    QStringList originals{write("fixture.style", fixture)};
-    for (const QString& name : TStyleManager::StyleResourceNames())
-        originals << exportBuiltInStyle(dir, name.toLatin1().constData());
+    // Laid out as Save Style writes it.
+    open(write("raw.style", fixture));
+    QStringList originals{dir.filePath(QStringLiteral("fixture.style"))};
+    save(originals.first());
+    for (const QString& name : TStyleManager::StyleResourceNames()) {
+        // Open Style drops the platform lines of a text style.
+        QByteArray lines;
+        for (const QByteArray& line : fileBytes(exportBuiltInStyle(dir, name.toLatin1().constData())).split('\n'))
+            if (!line.contains("PlatformTarget") && !line.contains("MobilePlatform"))
+                lines += line + '\n';
+        originals << write(name + QStringLiteral(".style"), lines.chopped(1));
+    }
     int run = 0;
     for (const QString& original : originals)
         for (const auto& mode : modes) {

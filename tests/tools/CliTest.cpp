@@ -1,6 +1,7 @@
 #include "framework/graphics/MultiResBitmap.h"
 #include "framework/style/BinaryObjectStream.h"
 #include "framework/style/StyleBook.h"
+#include "framework/style/StyleManager.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QImageWriter>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -31,6 +33,17 @@ Result runCli(const QStringList& args, const QString& locale = QStringLiteral("C
     EXPECT_TRUE(process.waitForFinished(60000));
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
             QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
+}
+
+QByteArray pngBytes(const QImage& image, int quality = -1)
+{
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "png");
+    writer.setQuality(quality);
+    writer.write(image);
+    return png;
 }
 
 // A small style in written form: a description, a non-image object, two images.
@@ -257,6 +270,65 @@ TEST_F(Cli, RecolourAdjustsColoursAndReplacesInBitmapsOnly)
         EXPECT_EQ(read(QStringLiteral("out.style")),
                   "object TStyleContainer\r\n  object TText\r\n" + c.expected + "  end\r\nend\r\n");
     }
+}
+
+TEST_F(Cli, ARecolouringThatChangesNothingGivesBackTheFileByteForByte)
+{
+    QImage picture(3, 2, QImage::Format_ARGB32);
+    picture.fill(qRgba(200, 100, 50, 128));
+    picture.setText(QStringLiteral("Comment"), QStringLiteral("not what a fresh encoding writes"));
+    const QByteArray png = pngBytes(picture, 0);
+    // Gradient points without a brush colour, colours left to their
+    // defaults or spelled unusually, an image item without Width and Height.
+    const QString fixture = path(QStringLiteral("fixture.style"));
+    const QString raw = write(QStringLiteral("raw.style"),
+                            "object TStyleContainer\r\n"
+                            "  object TRectangle\r\n    Fill.Kind = Gradient\r\n    Fill.Gradient.Points = <\r\n"
+                            "      item\r\n        Color = xFF252525\r\n      end\r\n"
+                            "      item\r\n        Color = xff808080\r\n      end>\r\n  end\r\n"
+                            "  object TText\r\n    Color = CLAGRAY\r\n  end\r\n"
+                            "  object TImage\r\n    StyleName = 'a.png'\r\n    MultiResBitmap = <\r\n"
+                            "      item\r\n        PNG = {" + png.toHex().toUpper() + "}\r\n      end>\r\n  end\r\n"
+                            "end\r\n");
+    // As the text writer lays it out (PNG bytes in lines of 32).
+    ASSERT_EQ(runCli({QStringLiteral("convert"), raw, fixture}).exitCode, 0);
+    QStringList files{fixture};
+    for (const QString& name : fmx::TStyleManager::StyleResourceNames()) {
+        const QString fsf = path(name + QStringLiteral(".fsf"));
+        const QString text = path(name + QStringLiteral(".style"));
+        ASSERT_EQ(runCli({QStringLiteral("export"), name, fsf}).exitCode, 0);
+        ASSERT_EQ(runCli({QStringLiteral("export"), name, text}).exitCode, 0);
+        // Opening a text style drops its platform lines, as the window does.
+        QByteArray lines;
+        for (const QByteArray& line : read(name + QStringLiteral(".style")).split('\n'))
+            if (!line.contains("PlatformTarget") && !line.contains("MobilePlatform"))
+                lines += line + '\n';
+        write(name + QStringLiteral(".style"), lines.chopped(1));
+        files << fsf << text;
+    }
+    for (const QString& file : files)
+        for (const QString& edit : {QStringLiteral("--adjust=0,0,0"), QStringLiteral("--replace=#80643219:#80643219")}) {
+            SCOPED_TRACE((QFileInfo(file).fileName() + u' ' + edit).toStdString());
+            const QString out = path(QStringLiteral("out.") + QFileInfo(file).suffix());
+            const Result r = runCli({QStringLiteral("recolour"), file, out, edit});
+            ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+            EXPECT_TRUE(read(QFileInfo(out).fileName()) == read(QFileInfo(file).fileName()));
+        }
+}
+
+TEST_F(Cli, ImagesWritesNothingWhenABitmapIsDamaged)
+{
+    const QString style = write(QStringLiteral("s.style"),
+                                "object TStyleContainer\r\n"
+                                "  object TImage\r\n    StyleName = 'good.png'\r\n    MultiResBitmap = <\r\n"
+                                "      item\r\n        PNG = {" + pngBytes(QImage(2, 2, QImage::Format_ARGB32)).toHex() + "}\r\n      end>\r\n  end\r\n"
+                                "  object TImage\r\n    StyleName = 'bad.png'\r\n    MultiResBitmap = <\r\n"
+                                "      item\r\n        PNG = {0102}\r\n      end>\r\n  end\r\n"
+                                "end\r\n");
+    const Result r = runCli({QStringLiteral("images"), style, path(QStringLiteral("out"))});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.contains(QLatin1String("Cannot read the bitmap of \"bad.png\" at scale 1"))) << r.err.toStdString();
+    EXPECT_EQ(QDir(path(QStringLiteral("out"))).entryList(QDir::Files), QStringList());
 }
 
 TEST_F(Cli, ErrorsNameTheFileAndReasonAndExitWithOne)
