@@ -132,8 +132,9 @@ DecodedImage decodeImage(QIODevice& device, const QByteArray& format)
     if (QString error = checkSize(image.size()); !error.isEmpty())
         return {{}, error};
     if (image.format() != QImage::Format_ARGB32_Premultiplied) {
-        image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-        if (image.isNull())
+        // In place where the depth allows, so a decoded image is never held twice.
+        image.convertTo(QImage::Format_ARGB32_Premultiplied);
+        if (image.isNull() || image.format() != QImage::Format_ARGB32_Premultiplied)
             return {{}, QStringLiteral("not enough memory for the image")};
     }
     return {image, {}};

@@ -174,8 +174,14 @@ QByteArray encodePng(const QImage& source)
     const QByteArray data = compressed(filteredRows(image, opaque ? 3 : 4));
     if (data.isEmpty())
         return {};
-    QByteArray png("\x89PNG\r\n\x1a\n", 8);
-    appendChunk(png, "IHDR", header(image.size(), opaque));
+    const QByteArray signature("\x89PNG\r\n\x1a\n", 8);
+    const QByteArray ihdr = header(image.size(), opaque);
+    const qsizetype chunkFrame = 12;  // length, type, CRC
+    QByteArray png;
+    // Grown by appending, the bytes would be held with room to spare for the style's life.
+    png.reserve(signature.size() + 3 * chunkFrame + ihdr.size() + data.size());
+    png.append(signature);
+    appendChunk(png, "IHDR", ihdr);
     appendChunk(png, "IDAT", data);
     appendChunk(png, "IEND", {});
     return png;

@@ -612,9 +612,9 @@ private:
             line_ = startLine;
             fail(QStringLiteral("unterminated binary value (no '}')"));
         }
-        QByteArray bytes;
-        // Two digits per byte: the text itself bounds the size.
-        bytes.resize((close - p_) / 2);
+        // Two digits per byte: the text itself bounds the size. Allocated
+        // to that bound exactly (resize would round it up to a power of two).
+        QByteArray bytes((close - p_) / 2, Qt::Uninitialized);
         char* out = bytes.data();
         int high = -1;
         while (p_ < close) {
