@@ -39,7 +39,9 @@ const char* const kUsage =
     "  tintlathe-cli --help\n"
     "      Shows this text.\n"
     "\n"
-    "OUT is written to a temporary file beside it and renamed only when complete.\n"
+    "OUT is written to a temporary file beside it and renamed only when complete;\n"
+    "an OUT that is a pipe or a device gets the whole output at the end, and \"-\"\n"
+    "is standard output.\n"
     "Errors go to standard error; the exit status is then 2 for a command line\n"
     "that does not say what to do, 1 for anything else.\n";
 
@@ -129,7 +131,7 @@ void save(fmx::StyleObject& root, const QString& fileName, TStyleFormat format)
 {
     if (format == TStyleFormat::Indexed)
         warnDroppedRootProperties(fileName, fmx::propertiesNotStoredInIndexed(root));
-    writeFile(fileName, [&](QSaveFile& file) { fmx::TStyleStreaming::SaveToStream(root, file, format); });
+    writeFile(fileName, [&](QIODevice& file) { fmx::TStyleStreaming::SaveToStream(root, file, format); });
 }
 
 int runMain(int argc, char** argv, int (*run)(const QStringList& args))

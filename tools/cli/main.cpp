@@ -27,7 +27,7 @@ void convert(const Arguments& args)
     const QString& out = args.positional[1];
     refuseEmptyFile(in);
     const fmx::FileBytes bytes(in);
-    writeFile(out, [&](QSaveFile& file) {
+    writeFile(out, [&](QIODevice& file) {
         const fmx::ConversionReport report = fmx::convertStyle(bytes.bytes(), in, file, formatFor(out, args.format));
         printWarnings(report.readWarnings);
         warnDroppedRootProperties(out, report.droppedRootProperties);
