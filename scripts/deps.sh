@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages the build, the tests and the touch keyboard
-# (Onboard) need, only when missing.
+# Installs the Debian 12 packages the build, the tests, the touch keyboard
+# (Onboard) and the fuzz targets (clang with libFuzzer) need, only when missing.
 set -euo pipefail
 packages=(cmake ninja-build g++ qt6-base-dev qt6-image-formats-plugins libgl-dev
           libdeflate-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core

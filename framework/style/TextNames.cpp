@@ -28,6 +28,14 @@ bool isNameRun(QStringView name)
 
 }  // namespace
 
+QString printableName(QStringView name)
+{
+    QString shown;
+    for (QChar c : name)
+        shown += c.isPrint() || c.isSurrogate() ? QString(c) : QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QChar(u'0'));
+    return shown;
+}
+
 bool isTextWord(QStringView name) { return isNameRun(name) && isTextNameStart(name[0].unicode()); }
 
 bool isTextSetMember(QStringView name) { return isNameRun(name); }

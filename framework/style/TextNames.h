@@ -58,4 +58,8 @@ bool isTextIdentifier(QStringView name);
 // item's at "end").
 bool isTextPropertyName(std::span<const QString> segments, bool inCollectionItem);
 
+// A name for a message: characters a terminal would act on (NUL, escapes,
+// line breaks) shown as \uXXXX.
+QString printableName(QStringView name);
+
 }  // namespace fmx

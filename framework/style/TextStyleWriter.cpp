@@ -71,15 +71,6 @@ bool hasNonAscii(const StyleObject& o)
     return std::any_of(o.children().begin(), o.children().end(), [](const auto& c) { return hasNonAscii(*c); });
 }
 
-// A name for a message: characters a terminal would act on shown by code.
-QString printableName(const QString& name)
-{
-    QString shown;
-    for (QChar c : name)
-        shown += c.isPrint() || c.isSurrogate() ? QString(c) : QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QChar(u'0'));
-    return shown;
-}
-
 QString objectLabel(const ObjectHeader& object)
 {
     return object.objectName.isEmpty() ? object.className : object.objectName + QStringLiteral(": ") + object.className;

@@ -5,7 +5,7 @@
 #include "framework/style/IndexedStyle.h"
 
 #include <QCoreApplication>
-#include <QFile>
+#include <QFileInfo>
 
 namespace cli {
 
@@ -101,7 +101,8 @@ void expectPositional(const Arguments& args, const QStringList& names, bool form
 
 void refuseEmptyFile(const QString& fileName)
 {
-    if (QFile file(fileName); file.exists() && file.size() == 0)
+    // A pipe's size says nothing of what it holds.
+    if (const QFileInfo file(fileName); file.isFile() && file.size() == 0)
         throw CliError{QStringLiteral("%1: the file is empty, no style to read").arg(fileName)};
 }
 
