@@ -2,8 +2,10 @@
 
 #include "Main.h"
 
+#include "framework/core/Files.h"
 #include "framework/render/StyleBookStyle.h"
 
+#include <QBuffer>
 #include <QImage>
 
 #include <cstdio>
@@ -69,6 +71,21 @@ QImage snapshotOf(const SnapshotRequest& request)
     return image;
 }
 
+// Complete, then renamed over the old file, as style saves are written.
+void writePng(const QImage& image, const QString& fileName)
+{
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    fmx::OutputFile file(fileName);
+    if (!file.open())
+        throw SnapshotError{QStringLiteral("cannot create '%1': %2").arg(fileName, file.errorString()), false};
+    fmx::WriteAll(file.device(), png);
+    if (!file.commit())
+        throw SnapshotError{QStringLiteral("cannot write '%1': %2").arg(fileName, file.errorString()), false};
+}
+
 void print(const QString& text)
 {
     const QByteArray bytes = text.toUtf8();
@@ -90,8 +107,7 @@ int RunSnapshot(const QStringList& arguments)
 {
     try {
         const SnapshotRequest request = parse(arguments);
-        if (!snapshotOf(request).save(request.output, "PNG"))
-            throw SnapshotError{QStringLiteral("cannot write '%1'").arg(request.output), false};
+        writePng(snapshotOf(request), request.output);
         return 0;
     } catch (const SnapshotError& error) {
         print(QStringLiteral("tintlathe: %1\n%2").arg(error.message, QLatin1String(error.aboutArguments ? kUsage : "")));

@@ -26,6 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // Re-reading what was written must never fail.
     const auto again = fmx::readLegacyBinaryStyle(whole, QStringLiteral("rewritten"));
     FUZZ_CHECK(QByteArray("FMX_STYLE 2.0") + fmx::writeBinaryObjectStream(*again) == whole);
-    FUZZ_CHECK(fmx::readIndexedStyle(indexed, QStringLiteral("indexed"))->childCount() == tree->childCount());
+    // A childless root is stored as the one object unless it is an empty container.
+    const int indexedObjects = fmx::readIndexedStyle(indexed, QStringLiteral("indexed"))->childCount();
+    FUZZ_CHECK(tree->childCount() > 0 ? indexedObjects == tree->childCount() : indexedObjects <= 1);
     return 0;
 }

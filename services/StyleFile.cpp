@@ -6,7 +6,6 @@
 #include "framework/style/IndexedStyle.h"
 
 #include <QByteArrayView>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <vector>
@@ -143,10 +142,10 @@ void LoadStyleFileInto(TStyleBook& book, const QString& fileName)
 
 void SaveStyleFile(StyleObject& style, const QString& fileName)
 {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
+    OutputFile file(fileName);
+    if (!file.open())
         throw EFileError(QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, file.errorString()));
-    TStyleStreaming::SaveToStream(style, file, StyleFormatForFileName(fileName));
+    TStyleStreaming::SaveToStream(style, file.device(), StyleFormatForFileName(fileName));
     if (!file.commit())
         throw EFileError(QStringLiteral("Cannot write file \"%1\". %2").arg(fileName, file.errorString()));
 }

@@ -4,10 +4,17 @@
 
 #include <QFile>
 #include <QFileDevice>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstdio>
 
 #ifdef Q_OS_LINUX
 #include <fcntl.h>
 #include <sys/mman.h>
+#endif
+#ifdef Q_OS_UNIX
+#include <unistd.h>
 #endif
 
 namespace fmx {
@@ -26,6 +33,25 @@ QByteArray readAll(QFile& file)
     if (file.error() != QFileDevice::NoError)
         throw EFileError(QStringLiteral("Cannot read file \"%1\". %2").arg(file.fileName(), file.errorString()));
     return bytes;
+}
+
+// A short write is tried again with the rest, which then fails with the reason.
+bool writeAll(QIODevice& device, QByteArrayView bytes)
+{
+    for (qsizetype done = 0; done < bytes.size();) {
+        const qint64 written = device.write(bytes.data() + done, bytes.size() - done);
+        if (written <= 0)
+            return false;
+        done += written;
+    }
+    return true;
+}
+
+// A pipe, a terminal or a device: a rename would replace it rather than write to it.
+bool isSpecialFile(const QString& fileName)
+{
+    const QFileInfo info(fileName);
+    return info.exists() && !info.isFile() && !info.isDir();
 }
 
 }  // namespace
@@ -58,7 +84,7 @@ FileBytes::FileBytes(const QString& fileName) : file_(fileName)
 
 void WriteAll(QIODevice& device, QByteArrayView bytes)
 {
-    if (device.write(bytes.data(), bytes.size()) != bytes.size())
+    if (!writeAll(device, bytes))
         throw EFileError(QStringLiteral("Cannot write %1. %2").arg(DeviceName(device), device.errorString()));
 }
 
@@ -72,6 +98,73 @@ void StartWritingOut(QIODevice& device, qint64 offset, qint64 size)
     Q_UNUSED(offset);
     Q_UNUSED(size);
 #endif
+}
+
+OutputFile::OutputFile(const QString& fileName) : fileName_(fileName), holder_(&held_) {}
+
+// An uncommitted QSaveFile removes what it wrote.
+OutputFile::~OutputFile() = default;
+
+// Every write goes to the system at once, so a short one is seen and tried
+// again (WriteAll), and the next one fails with the system's reason.
+constexpr QIODevice::OpenMode kWriteThrough = QIODevice::WriteOnly | QIODevice::Unbuffered;
+
+bool OutputFile::open()
+{
+    if (fileName_ == QLatin1String("-")) {
+        direct_ = std::make_unique<QFile>();
+        if (!direct_->open(stdout, kWriteThrough, QFileDevice::DontCloseHandle))
+            return fail(*direct_);
+    } else if (isSpecialFile(fileName_)) {
+        direct_ = std::make_unique<QFile>(fileName_);
+        if (!direct_->open(kWriteThrough))
+            return fail(*direct_);
+    } else {
+        replacement_ = std::make_unique<QSaveFile>(fileName_);
+        return replacement_->open(kWriteThrough) || fail(*replacement_);
+    }
+    holder_.open(QIODevice::WriteOnly);
+    return true;
+}
+
+QIODevice& OutputFile::device()
+{
+    if (replacement_)
+        return *replacement_;
+    return holder_;
+}
+
+bool OutputFile::commit()
+{
+    if (replacement_) {
+        if (!writeOut(*replacement_)) {
+            replacement_->cancelWriting();
+            return false;
+        }
+        return replacement_->commit() || fail(*replacement_);
+    }
+    return (writeAll(*direct_, held_) || fail(*direct_)) && writeOut(*direct_);
+}
+
+// What the file still buffers goes out, then to the disk: a full disk or a
+// quota may show only there. Pipes and terminals cannot sync, and say so.
+bool OutputFile::writeOut(QFileDevice& file)
+{
+    if (!file.flush())
+        return fail(file);
+#ifdef Q_OS_UNIX
+    if (::fsync(file.handle()) != 0 && errno != EINVAL && errno != EROFS && errno != ENOTSUP) {
+        error_ = qt_error_string(errno);
+        return false;
+    }
+#endif
+    return true;
+}
+
+bool OutputFile::fail(const QFileDevice& file)
+{
+    error_ = file.errorString();
+    return false;
 }
 
 QString DeviceName(const QIODevice& device)

@@ -1,9 +1,13 @@
 #pragma once
 
+#include <QBuffer>
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QFile>
+#include <QSaveFile>
 #include <QString>
+
+#include <memory>
 
 class QIODevice;
 
@@ -29,8 +33,44 @@ private:
     QByteArrayView bytes_;
 };
 
-// Writes all of bytes to device; throws EFileError naming it otherwise.
+// Writes all of bytes to device, again after a short write, so that a
+// failure carries the system's reason; throws EFileError naming it otherwise.
 void WriteAll(QIODevice& device, QByteArrayView bytes);
+
+// A file a program writes, which is never left half written. A new or
+// regular file is written beside its name and renamed over it by commit, so
+// a failure keeps the old file. An existing file that is no regular file (a
+// pipe, a terminal, a device) is written into directly, as cp does, since a
+// rename would put a file in its place; "-" is standard output. Those get
+// what was written at commit, all of it at once, so a failure before leaves
+// them as they were. A symbolic link is followed.
+class OutputFile {
+public:
+    explicit OutputFile(const QString& fileName);
+    ~OutputFile();
+    OutputFile(const OutputFile&) = delete;
+    OutputFile& operator=(const OutputFile&) = delete;
+
+    // False when the file cannot be created; errorString() says why.
+    bool open();
+    // Where to write, once open.
+    QIODevice& device();
+    // False when what was written could not all reach the file.
+    bool commit();
+    QString errorString() const { return error_; }
+
+private:
+    bool writeOut(QFileDevice& file);
+    bool fail(const QFileDevice& file);
+
+    QString fileName_;
+    std::unique_ptr<QSaveFile> replacement_;
+    // A file written directly, and what it gets at commit.
+    std::unique_ptr<QFile> direct_;
+    QByteArray held_;
+    QBuffer holder_;
+    QString error_;
+};
 
 // Starts writing the bytes just written to device (from offset on) out to
 // disk without waiting, where the device is a file on a system that can: a

@@ -5,21 +5,29 @@
 #include "framework/graphics/BitmapCodec.h"
 
 #include <QImageWriter>
-#include <QSaveFile>
 
 namespace fmx {
 
 namespace {
 
+// False when the codec cannot encode the image; throws EFileError when the
+// device refuses the bytes.
 bool writeImage(const QImage& image, QIODevice& device, const QByteArray& format)
 {
     // PNG goes through our own encoder, so the bytes never depend on Qt's code path.
     if (format == "png") {
         const QByteArray png = encodePng(image);
-        return !png.isEmpty() && device.write(png) == png.size();
+        if (png.isEmpty())
+            return false;
+        WriteAll(device, png);
+        return true;
     }
     QImageWriter writer(&device, format);
-    return writer.write(image);
+    if (writer.write(image))
+        return true;
+    if (writer.error() == QImageWriter::DeviceError)
+        throw EFileError(QStringLiteral("Cannot write %1. %2").arg(DeviceName(device), device.errorString()));
+    return false;
 }
 
 }  // namespace
@@ -132,18 +140,13 @@ void TBitmap::SaveToFile(const QString& fileName) const
     if (!codec || IsEmpty())
         throw failed();
     // Written beside the target and renamed over it, so a failure keeps the old file.
-    QSaveFile file(fileName);
-    const auto createError = [&] {
-        return EFileError(QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, file.errorString()));
-    };
-    if (!file.open(QIODevice::WriteOnly))
-        throw createError();
-    if (!writeImage(image_, file, codec->Format)) {
-        file.cancelWriting();
+    OutputFile file(fileName);
+    if (!file.open())
+        throw EFileError(QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, file.errorString()));
+    if (!writeImage(image_, file.device(), codec->Format))
         throw failed();
-    }
     if (!file.commit())
-        throw createError();
+        throw EFileError(QStringLiteral("Cannot write file \"%1\". %2").arg(fileName, file.errorString()));
 }
 
 }  // namespace fmx

@@ -69,7 +69,8 @@ struct CollectionItem {
 
 struct CollectionValue {
     CollectionValue() = default;
-    CollectionValue(std::vector<CollectionItem> items) : items(std::move(items)) {}
+    // Defined below Property, as Value's constructor is.
+    CollectionValue(std::vector<CollectionItem> items);
 
     std::vector<CollectionItem> items;
     // The collection's own properties, dotted in files beside the items
@@ -164,6 +165,7 @@ struct Property {
 };
 
 inline Value::Value() : data(qint64{0}) {}
+inline CollectionValue::CollectionValue(std::vector<CollectionItem> items) : items(std::move(items)) {}
 
 // The properties a dotted name continues into: a sub-object's, or a
 // collection's own; nullptr for other values.

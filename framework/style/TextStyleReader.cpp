@@ -4,6 +4,7 @@
 #include "PropertyListBuilder.h"
 #include "StyleEvents.h"
 #include "TextFloat.h"
+#include "TextNames.h"
 #include "framework/core/Exception.h"
 
 #include <QStringDecoder>
@@ -24,13 +25,8 @@ enum CharClass : quint8 { kIdentStart = 1, kDigit = 2 };
 // One look-up per byte: the reader classes every byte of a style.
 constexpr auto kCharClasses = [] {
     std::array<quint8, 256> classes{};
-    for (int c = 0; c < 256; ++c) {
-        // Bytes from 0x80 up belong to UTF-8 (or Windows-1252) letters of a name.
-        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c >= 0x80)
-            classes[size_t(c)] = kIdentStart;
-        else if (c >= '0' && c <= '9')
-            classes[size_t(c)] = kDigit;
-    }
+    for (int c = 0; c < 256; ++c)
+        classes[size_t(c)] = (isTextNameStart(char16_t(c)) ? kIdentStart : 0) | (isTextNameDigit(char16_t(c)) ? kDigit : 0);
     return classes;
 }();
 
@@ -56,18 +52,6 @@ constexpr auto kHexValue = [] {
     return table;
 }();
 
-// Asked of every word the reader meets. keyword: lower-case letters, which
-// setting bit 0x20 of a byte matches in either case.
-bool sameWord(QByteArrayView word, QByteArrayView keyword)
-{
-    if (word.size() != keyword.size())
-        return false;
-    for (qsizetype i = 0; i < word.size(); ++i)
-        if ((word[i] | 0x20) != keyword[i])
-            return false;
-    return true;
-}
-
 class TextReader {
 public:
     TextReader(QByteArrayView data, const QString& source)
@@ -92,7 +76,7 @@ public:
     {
         int count = 0;
         int firstLine = 0;
-        for (QByteArrayView word = peekWord(); sameWord(word, "end"); word = peekWord()) {
+        for (QByteArrayView word = peekWord(); isTextKeyword(word, "end"); word = peekWord()) {
             p_ += word.size();
             if (count++ == 0)
                 firstLine = line_;
@@ -235,11 +219,6 @@ private:
         return object.objectName.isEmpty() ? object.className : object.objectName + QStringLiteral(": ") + object.className;
     }
 
-    bool isObjectKeyword(QByteArrayView word) const
-    {
-        return sameWord(word, "object") || sameWord(word, "inherited") || sameWord(word, "inline");
-    }
-
     QString text(QByteArrayView bytes) const
     {
         bool ascii = true;
@@ -286,8 +265,8 @@ private:
             expected(QStringLiteral("\"object\""));
         p_ += keyword.size();
         ObjectHeader header;
-        header.keyword = sameWord(keyword, "object") ? ObjectKeyword::Object
-                         : sameWord(keyword, "inherited") ? ObjectKeyword::Inherited
+        header.keyword = isTextKeyword(keyword, "object") ? ObjectKeyword::Object
+                         : isTextKeyword(keyword, "inherited") ? ObjectKeyword::Inherited
                                                           : ObjectKeyword::Inline;
         const QByteArrayView first = word(QStringLiteral("an object name or class name"));
         skipSpace();
@@ -308,12 +287,12 @@ private:
         }
 
         sink.beginObject(header);
-        for (QByteArrayView word = peekWord(); !isObjectKeyword(word) && !sameWord(word, "end"); word = peekWord()) {
+        for (QByteArrayView word = peekWord(); !isObjectKeyword(word) && !isTextKeyword(word, "end"); word = peekWord()) {
             if (word.isEmpty())
                 expected(QStringLiteral("a property, \"object\" or \"end\""));
             property(depth, [&sink](std::span<const QString> name, Value value) { sink.property(name, std::move(value)); });
         }
-        for (QByteArrayView word = peekWord(); !sameWord(word, "end"); word = peekWord()) {
+        for (QByteArrayView word = peekWord(); !isTextKeyword(word, "end"); word = peekWord()) {
             if (!isObjectKeyword(word))
                 expected(QStringLiteral("\"object\" or \"end\""));
             this->object(sink, depth + 1);
@@ -665,7 +644,7 @@ private:
         }
         for (;;) {
             const QByteArrayView word = peekWord();
-            if (!sameWord(word, "item"))
+            if (!isTextKeyword(word, "item"))
                 expected(QStringLiteral("\"item\" or '>'"));
             p_ += word.size();
             CollectionItem item;
@@ -676,7 +655,7 @@ private:
                 expectChar(']', QStringLiteral("']' after the item position"));
             }
             PropertyListBuilder properties(item.properties);
-            for (QByteArrayView w = peekWord(); !sameWord(w, "end"); w = peekWord()) {
+            for (QByteArrayView w = peekWord(); !isTextKeyword(w, "end"); w = peekWord()) {
                 if (w.isEmpty())
                     expected(QStringLiteral("a property or \"end\""));
                 property(depth, [&properties](std::span<const QString> name, Value value) {

@@ -1,6 +1,7 @@
 #include "TextStyle.h"
 
 #include "Ascii.h"
+#include "TextNames.h"
 #include "framework/core/Exception.h"
 #include "framework/core/Files.h"
 
@@ -70,26 +71,9 @@ bool hasNonAscii(const StyleObject& o)
     return std::any_of(o.children().begin(), o.children().end(), [](const auto& c) { return hasNonAscii(*c); });
 }
 
-// As the reader takes them: characters outside ASCII are UTF-8 bytes from 0x80 up.
-bool isIdentifierStart(QChar c)
+QString objectLabel(const ObjectHeader& object)
 {
-    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'_' || c.unicode() >= 0x80;
-}
-
-// Letters, digits and "_", not starting with a digit, in parts joined by dots.
-bool isTextIdentifier(const QString& name)
-{
-    bool partStart = true;
-    for (QChar c : name) {
-        if (c == u'.' && !partStart) {
-            partStart = true;
-        } else if (partStart ? isIdentifierStart(c) : isIdentifierStart(c) || (c >= u'0' && c <= u'9')) {
-            partStart = false;
-        } else {
-            return false;
-        }
-    }
-    return !partStart;
+    return object.objectName.isEmpty() ? object.className : object.objectName + QStringLiteral(": ") + object.className;
 }
 
 // Counts what the writer emits, so that the whole output is allocated once.
@@ -307,7 +291,7 @@ public:
     void object(const StyleObject& o, int indent)
     {
         beginObject(o, indent);
-        properties(o.properties, indent + 2);
+        properties(o.properties, indent + 2, false);
         for (const auto& child : o.children())
             object(*child, indent + 2);
         endObject(indent);
@@ -315,6 +299,11 @@ public:
 
     void beginObject(const ObjectHeader& o, int indent)
     {
+        object_ = o;
+        if (!o.objectName.isEmpty() && !isTextWord(o.objectName))
+            cannotHold(QStringLiteral("its object name"), o.objectName);
+        if (!isTextWord(o.className))
+            cannotHold(QStringLiteral("its class name"), o.className);
         this->indent(indent);
         out.append(o.keyword == ObjectKeyword::Inherited ? "inherited "
                    : o.keyword == ObjectKeyword::Inline  ? "inline "
@@ -339,8 +328,10 @@ public:
     }
 
     // name: the segments of the dotted name.
-    void property(std::span<const QString> name, const Value& v, int indent)
+    void property(std::span<const QString> name, const Value& v, int indent, bool inCollectionItem)
     {
+        if (!isTextPropertyName(name, inCollectionItem))
+            cannotHold(QStringLiteral("the property name"), QStringList(name.begin(), name.end()).join(u'.'));
         this->indent(indent);
         for (size_t i = 0; i < name.size(); ++i) {
             if (i > 0)
@@ -355,6 +346,15 @@ public:
 private:
     Sink& out;
     FloatTextCache floats;
+    // The object whose header or properties are being written, for naming it.
+    ObjectHeader object_;
+
+    [[noreturn]] void cannotHold(const QString& what, const QString& name) const
+    {
+        throw Exception(QStringLiteral("The object \"%1\" cannot be written as text: %2 \"%3\" is no name the text "
+                                       "encoding can hold.")
+                            .arg(printableName(objectLabel(object_)), what, printableName(name)));
+    }
 
     void indent(int n) { out.appendSpaces(n); }
 
@@ -374,10 +374,10 @@ private:
         out.append(QByteArrayView(digits, result.ptr - digits));
     }
 
-    void properties(std::span<const Property> properties, int indent)
+    void properties(std::span<const Property> properties, int indent, bool inCollectionItem)
     {
         forEachStoredProperty(properties, [&](std::span<const QString> name, const Value& value) {
-            property(name, value, indent);
+            property(name, value, indent, inCollectionItem);
         });
     }
 
@@ -403,12 +403,12 @@ private:
             out.append("()");  // a sub-object outside a property has no text form
     }
 
-    // An identifier from a binary stream may hold what the text has no form
-    // for; writing it would give a file that cannot be read back.
+    // Names from a binary stream may hold what the text has no form for;
+    // writing them would give a file that cannot be read back.
     void identifier(const QString& name)
     {
         if (!isTextIdentifier(name))
-            throw Exception(QStringLiteral("The identifier \"%1\" cannot be written as text.").arg(name));
+            cannotHold(QStringLiteral("the identifier"), name);
         text(name);
     }
 
@@ -469,6 +469,8 @@ private:
         for (qsizetype i = 0; i < set.members.size(); ++i) {
             if (i > 0)
                 out.append(", ");
+            if (!isTextSetMember(set.members[i]))
+                cannotHold(QStringLiteral("the set member"), set.members[i]);
             text(set.members[i]);
         }
         out.append(']');
@@ -510,7 +512,7 @@ private:
                 out.append(']');
             }
             out.append("\r\n");
-            properties(item.properties, indent + 4);
+            properties(item.properties, indent + 4, true);
             this->indent(indent + 2);
             out.append("end");
         }
@@ -577,7 +579,7 @@ void TextStyleStreamWriter::beginObject(const ObjectHeader& header)
 
 void TextStyleStreamWriter::property(std::span<const QString> name, Value value)
 {
-    output_->writer.property(name, value, output_->indent);
+    output_->writer.property(name, value, output_->indent, false);
 }
 
 void TextStyleStreamWriter::endObject()

@@ -1,6 +1,8 @@
 #include "WindowFixture.h"
 
 #include "framework/core/Exception.h"
+#include "framework/style/BinaryObjectStream.h"
+#include "framework/style/TextStyle.h"
 
 #include <QDir>
 #include <QShortcut>
@@ -151,6 +153,28 @@ TEST_F(SaveStyleTest, ASaveThatFailsHalfWayKeepsTheOldFileAndLeavesNothingBehind
     EXPECT_EQ(fileBytes(target), "keep me");
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), filesBefore);
     EXPECT_EQ(cursor->calls.back(), crDefault);
+}
+
+TEST_F(SaveStyleTest, ANameTextCannotHoldStopsTheSaveNamingTheObjectAndKeepsTheOldFile)
+{
+    // Only a binary style can hold such a name.
+    const auto style = readTextStyle(kTwoImages, QStringLiteral("two.style"));
+    style->addChild(std::make_unique<StyleObject>(QStringLiteral("TLayout"), QStringLiteral("two words")));
+    open(write("odd.bin", writeBinaryObjectStream(*style)));
+    const QString target = write("target.style", "keep me");
+    const QStringList filesBefore = QDir(dir.path()).entryList(QDir::Files);
+
+    dialogs->answerMessage(mrYes);
+    save(target);
+    ASSERT_EQ(dialogs->errors().size(), 1);
+    EXPECT_TRUE(dialogs->errors()[0].startsWith("The object \"two words: TLayout\" cannot be written as text"))
+        << dialogs->errors()[0].toStdString();
+    EXPECT_EQ(fileBytes(target), "keep me");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), filesBefore);
+
+    // The binary encodings hold it.
+    save(dir.filePath("odd.fsf"));
+    EXPECT_EQ(dialogs->errors().size(), 1);
 }
 
 TEST_F(SaveStyleTest, AFileThatCannotBeCreatedIsNamedWithTheReason)

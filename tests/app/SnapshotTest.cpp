@@ -4,11 +4,15 @@
 
 #include "app/Snapshot.h"
 
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/resource.h>
 
 namespace {
 
@@ -62,6 +66,45 @@ TEST_F(SnapshotTest, ErrorsExitWithOneAndWriteNothing)
         EXPECT_EQ(RunSnapshot(arguments), 1);
         EXPECT_FALSE(QFile::exists(output("out.png")));
     }
+}
+
+// While it lives, files of this process may grow to a few KiB, and a
+// write beyond fails as on a full disk instead of ending the process.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &old_);
+        const rlimit limit{bytes, old_.rlim_max};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        oldHandler_ = signal(SIGXFSZ, SIG_IGN);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &old_);
+        signal(SIGXFSZ, oldHandler_);
+    }
+
+private:
+    rlimit old_{};
+    void (*oldHandler_)(int) = nullptr;
+};
+
+TEST_F(SnapshotTest, AFailedWriteKeepsTheOldPicture)
+{
+    const QString style = exported("win10style");
+    QFile old(output("out.png"));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("the old picture");
+    old.close();
+    const QStringList filesBefore = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+    {
+        const FileSizeLimit limit(4096);
+        EXPECT_EQ(RunSnapshot({style, output("out.png")}), 1);
+    }
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), "the old picture");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), filesBefore);
 }
 
 }  // namespace

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace fmx;
 
 namespace {
@@ -52,6 +54,83 @@ TEST(StyleFileQuirks, IdentifiersWithoutATextFormAreRefusedWhenWritingText)
         object.setProperty(QStringLiteral("P"), Ident{QString::fromLatin1(name)});
         EXPECT_THROW(writeTextStyle(object), Exception);
     }
+}
+
+// A binary style may name things in ways text has no form for: the write
+// stops, naming the object, rather than give a file that reads otherwise.
+TEST(StyleFileQuirks, NamesWithoutATextFormStopTheWriteNamingTheObject)
+{
+    const QString nul = QStringLiteral("a") + QChar(0) + u'b';
+    const QString loneHalf = QStringLiteral("a") + QChar(0xD800);
+    struct Case {
+        const char* name;
+        std::function<void(StyleObject&)> edit;
+        QString message;
+    } cases[] = {
+        {"object name with a space", [](StyleObject& o) { o.objectName = QStringLiteral("a b"); },
+         QStringLiteral("The object \"a b: TFoo\" cannot be written as text: its object name \"a b\"")},
+        {"object name with NUL", [&](StyleObject& o) { o.objectName = nul; },
+         QStringLiteral("its object name \"a\\u0000b\"")},
+        {"object name a lone dot", [](StyleObject& o) { o.objectName = QStringLiteral("."); }, QStringLiteral("\".\"")},
+        {"object name with half a surrogate pair", [&](StyleObject& o) { o.objectName = loneHalf; },
+         QStringLiteral("its object name")},
+        {"empty class name", [](StyleObject& o) { o.className.clear(); }, QStringLiteral("its class name \"\"")},
+        {"class name with a slash", [](StyleObject& o) { o.className = QStringLiteral("T/Foo"); },
+         QStringLiteral("its class name \"T/Foo\"")},
+        {"property name with %", [](StyleObject& o) { o.setProperty(QStringLiteral("Fill%"), qint64(1)); },
+         QStringLiteral("the property name \"Fill%\"")},
+        {"property name with }", [](StyleObject& o) { o.setProperty(QStringLiteral("}"), qint64(1)); },
+         QStringLiteral("the property name \"}\"")},
+        {"property part starting with a digit", [](StyleObject& o) { o.setProperty(QStringLiteral("Fill.9"), qint64(1)); },
+         QStringLiteral("the property name \"Fill.9\"")},
+        {"property named end", [](StyleObject& o) { o.setProperty(QStringLiteral("END"), qint64(1)); },
+         QStringLiteral("the property name \"END\"")},
+        {"property named object", [](StyleObject& o) { o.setProperty(QStringLiteral("Inherited"), qint64(1)); },
+         QStringLiteral("the property name \"Inherited\"")},
+        {"item property named end",
+         [](StyleObject& o) {
+             CollectionItem item;
+             item.set(QStringLiteral("end"), qint64(1));
+             o.setProperty(QStringLiteral("Items"), CollectionValue{{item}});
+         },
+         QStringLiteral("the property name \"end\"")},
+        {"set member with a space", [](StyleObject& o) { o.setProperty(QStringLiteral("S"), SetValue{{QStringLiteral("a b")}}); },
+         QStringLiteral("the set member \"a b\"")},
+        {"identifier with a line break", [](StyleObject& o) { o.setProperty(QStringLiteral("P"), Ident{QStringLiteral("a\nb")}); },
+         QStringLiteral("the identifier \"a\\u000ab\"")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StyleObject root(QStringLiteral("TStyleContainer"));
+        StyleObject& object = root.addChild(std::make_unique<StyleObject>(QStringLiteral("TFoo")));
+        c.edit(object);
+        try {
+            writeTextStyle(root);
+            ADD_FAILURE() << "written";
+        } catch (const Exception& e) {
+            EXPECT_TRUE(e.message().startsWith(QStringLiteral("The object \""))) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(c.message)) << e.message().toStdString();
+        }
+    }
+}
+
+TEST(StyleFileQuirks, OddNamesTextCanHoldComeBackAsTheyWere)
+{
+    StyleObject root(QStringLiteral("TStyleContainer"));
+    // Keywords are names where no keyword can stand.
+    StyleObject& end = root.addChild(std::make_unique<StyleObject>(QStringLiteral("object"), QStringLiteral("end")));
+    CollectionItem item;
+    item.set(QStringLiteral("Object"), qint64(1));
+    end.setProperty(QStringLiteral("Items"), CollectionValue{{item}});
+    end.setProperty(QStringLiteral("Fill.End"), qint64(2));
+    StyleObject& other = root.addChild(std::make_unique<StyleObject>(QStringLiteral("TÄpfel"), QStringLiteral("_9größe")));
+    other.setProperty(QStringLiteral("Sides"), SetValue{{QStringLiteral("9lives"), QStringLiteral("_")}});
+    other.setProperty(QStringLiteral("Emoji\U0001F600"), Ident{QStringLiteral("Form.x\U0001F600")});
+
+    const QByteArray text = writeTextStyle(root);
+    const auto back = readText(text);
+    EXPECT_TRUE(back->sameAs(root)) << text.toStdString();
+    EXPECT_EQ(writeTextStyle(*back), text);
 }
 
 TEST(StyleFileQuirks, StrayEndLinesAfterTheRootAreSkippedAndReported)

@@ -1,3 +1,5 @@
+#include "CliRun.h"
+
 #include "framework/graphics/MultiResBitmap.h"
 #include "framework/style/BinaryObjectStream.h"
 #include "framework/style/StyleBook.h"
@@ -14,26 +16,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+using namespace clitest;
+
 namespace {
-
-struct Result {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-Result runCli(const QStringList& args, const QString& locale = QStringLiteral("C.UTF-8"))
-{
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("LC_ALL"), locale);
-    env.insert(QStringLiteral("LANG"), locale);
-    process.setProcessEnvironment(env);
-    process.start(QStringLiteral(TINTLATHE_CLI), args);
-    EXPECT_TRUE(process.waitForFinished(60000));
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
-}
 
 QByteArray pngBytes(const QImage& image, int quality = -1)
 {
@@ -77,27 +62,6 @@ const char* const kStyle =
     "      end>\r\n"
     "  end\r\n"
     "end\r\n";
-
-class Cli : public ::testing::Test {
-protected:
-    QString path(const QString& name) const { return dir.filePath(name); }
-
-    QString write(const QString& name, const QByteArray& bytes) const
-    {
-        QFile file(path(name));
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-        return file.fileName();
-    }
-
-    QByteArray read(const QString& name) const
-    {
-        QFile file(path(name));
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
-
-    QTemporaryDir dir;
-};
 
 }  // namespace
 
@@ -444,22 +408,8 @@ TEST_F(Cli, ImagesAndImageImportOfTheUnchangedFilesGiveBackTheSamePixels)
 
 TEST_F(Cli, ImagesNamesFilesAsSaveImageDoesAndRefusesUnsafeOrUnknownNames)
 {
-    QImage image(3, 2, QImage::Format_ARGB32);
-    image.fill(qRgba(10, 200, 30, 128));
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    const auto styleWith = [&png](const QString& name) {
-        return (QStringLiteral("object TStyleContainer\r\n"
-                               "  object TImage\r\n    StyleName = '%1'\r\n    MultiResBitmap = <\r\n"
-                               "      item\r\n        Scale = 1.5\r\n        PNG = {%2}\r\n      end>\r\n  end\r\n"
-                               "  object TImage\r\n    StyleName = 'empty.png'\r\n    MultiResBitmap = <\r\n"
-                               "      item\r\n      end>\r\n  end\r\n"
-                               "end\r\n")
-                    .arg(name, QString::fromLatin1(png.toHex().toUpper())))
-            .toUtf8();
-    };
+    const QByteArray png = samplePng();
+    const auto styleWith = [&png](const QString& name) { return styleWithImage(name, png); };
     const QString style = write(QStringLiteral("s.style"), styleWith(QStringLiteral("icons.png.bak")));
     const struct {
         const char* locale;

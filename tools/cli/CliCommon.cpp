@@ -5,7 +5,7 @@
 #include "framework/style/IndexedStyle.h"
 
 #include <QCoreApplication>
-#include <QFile>
+#include <QFileInfo>
 
 namespace cli {
 
@@ -39,7 +39,9 @@ const char* const kUsage =
     "  tintlathe-cli --help\n"
     "      Shows this text.\n"
     "\n"
-    "OUT is written to a temporary file beside it and renamed only when complete.\n"
+    "OUT is written to a temporary file beside it and renamed only when complete;\n"
+    "an OUT that is a pipe or a device gets the whole output at the end, and \"-\"\n"
+    "is standard output.\n"
     "Errors go to standard error; the exit status is then 2 for a command line\n"
     "that does not say what to do, 1 for anything else.\n";
 
@@ -99,7 +101,8 @@ void expectPositional(const Arguments& args, const QStringList& names, bool form
 
 void refuseEmptyFile(const QString& fileName)
 {
-    if (QFile file(fileName); file.exists() && file.size() == 0)
+    // A pipe's size says nothing of what it holds.
+    if (const QFileInfo file(fileName); file.isFile() && file.size() == 0)
         throw CliError{QStringLiteral("%1: the file is empty, no style to read").arg(fileName)};
 }
 
@@ -129,7 +132,7 @@ void save(fmx::StyleObject& root, const QString& fileName, TStyleFormat format)
 {
     if (format == TStyleFormat::Indexed)
         warnDroppedRootProperties(fileName, fmx::propertiesNotStoredInIndexed(root));
-    writeFile(fileName, [&](QSaveFile& file) { fmx::TStyleStreaming::SaveToStream(root, file, format); });
+    writeFile(fileName, [&](QIODevice& file) { fmx::TStyleStreaming::SaveToStream(root, file, format); });
 }
 
 int runMain(int argc, char** argv, int (*run)(const QStringList& args))

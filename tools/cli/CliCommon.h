@@ -3,9 +3,9 @@
 // What both command-line programs share: the usage text, argument parsing,
 // messages, and loading and saving styles as the window does.
 
+#include "framework/core/Files.h"
 #include "framework/style/StyleBook.h"
 
-#include <QSaveFile>
 #include <QString>
 #include <QStringList>
 
@@ -44,13 +44,13 @@ void refuseEmptyFile(const QString& fileName);
 std::unique_ptr<fmx::TStyleBook> load(const QString& fileName);
 void warnDroppedRootProperties(const QString& fileName, const QStringList& dropped);
 
-// Never leaves a half-written file: QSaveFile writes beside it and renames on commit.
+// Never leaves a half-written file (see OutputFile); write gets the QIODevice.
 template <typename Write> void writeFile(const QString& fileName, Write write)
 {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
+    fmx::OutputFile file(fileName);
+    if (!file.open())
         throw CliError{QStringLiteral("%1: cannot create the file: %2").arg(fileName, file.errorString())};
-    write(file);
+    write(file.device());
     if (!file.commit())
         throw CliError{QStringLiteral("%1: cannot write the file: %2").arg(fileName, file.errorString())};
 }

@@ -3,19 +3,23 @@
 // them here, so that converting styles never loads the image libraries.
 
 #include "CliCommon.h"
+#include "Worker.h"
 
 #include "framework/core/Files.h"
 #include "framework/core/FormatSettings.h"
 #include "framework/core/Parallel.h"
 #include "framework/graphics/AlphaColor.h"
+#include "framework/style/TextNames.h"
 #include "services/ImageCatalogue.h"
 #include "services/ImageFiles.h"
 #include "services/RecolourStyle.h"
 #include "services/StyleFile.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QSet>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <vector>
@@ -44,6 +48,20 @@ struct ImageFile {
     size_t item;  // into the catalogue's items
 };
 
+// A style name is data: it must not lead out of DIR, name another file than
+// the one printed (a NUL ends a name for the system), nor write through a
+// link someone put there.
+void refuseUnsafeName(const CatalogueEntry& entry, const QString& name, const QDir& dir)
+{
+    const QString shown = fmx::printableName(entry.text);
+    if (name.contains(u'/') || name.contains(u'\\'))
+        throw CliError{QStringLiteral("images: the entry \"%1\" would name a file outside the folder").arg(shown)};
+    if (std::any_of(name.begin(), name.end(), [](QChar c) { return c.category() == QChar::Other_Control; }))
+        throw CliError{QStringLiteral("images: the entry \"%1\" would name a file with a control character").arg(shown)};
+    if (QFileInfo(dir.filePath(name)).isSymLink())
+        throw CliError{QStringLiteral("images: %1 is a symbolic link, which is not followed").arg(dir.filePath(name))};
+}
+
 // Every entry's file under dir, all named before any bitmap is decoded, so
 // a bad name writes nothing.
 std::vector<ImageFile> imageFiles(const std::vector<CatalogueEntry>& catalogue,
@@ -66,9 +84,7 @@ std::vector<ImageFile> imageFiles(const std::vector<CatalogueEntry>& catalogue,
         QString name = ProposedImageFileName(entryName(entry), scale, settings);
         if (!name.endsWith(QLatin1String(".png"), Qt::CaseInsensitive))
             name += QLatin1String(".png");
-        // A style name is data: it must not lead out of DIR.
-        if (name.contains(u'/') || name.contains(u'\\'))
-            throw CliError{QStringLiteral("images: the entry \"%1\" would name a file outside the folder").arg(entry.text)};
+        refuseUnsafeName(entry, name, dir);
         if (taken.contains(name.toLower()))
             throw CliError{QStringLiteral("images: two entries would write \"%1\"").arg(name)};
         taken.insert(name.toLower());
@@ -107,7 +123,7 @@ void exportImages(const Arguments& args)
     const std::vector<ImageFile> files = imageFiles(catalogue, items, dir);
     const std::vector<QByteArray> encoded = encodeImageFiles(catalogue, items);
     for (const ImageFile& file : files) {
-        writeFile(file.path, [&](QSaveFile& out) { fmx::WriteAll(out, encoded[file.item]); });
+        writeFile(file.path, [&](QIODevice& out) { fmx::WriteAll(out, encoded[file.item]); });
         print(stdout, file.path + u'\n');
     }
 }
@@ -254,4 +270,8 @@ int run(const QStringList& argv)
 
 }  // namespace
 
-int main(int argc, char** argv) { return runMain(argc, argv, run); }
+int main(int argc, char** argv)
+{
+    endWithParent();
+    return runMain(argc, argv, run);
+}

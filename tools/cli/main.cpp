@@ -4,6 +4,7 @@
 // libraries this one starts without.
 
 #include "CliCommon.h"
+#include "Worker.h"
 
 #include "framework/core/Files.h"
 #include "framework/style/StyleConversion.h"
@@ -12,7 +13,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 
 using namespace cli;
 
@@ -27,7 +27,7 @@ void convert(const Arguments& args)
     const QString& out = args.positional[1];
     refuseEmptyFile(in);
     const fmx::FileBytes bytes(in);
-    writeFile(out, [&](QSaveFile& file) {
+    writeFile(out, [&](QIODevice& file) {
         const fmx::ConversionReport report = fmx::convertStyle(bytes.bytes(), in, file, formatFor(out, args.format));
         printWarnings(report.readWarnings);
         warnDroppedRootProperties(out, report.droppedRootProperties);
@@ -78,13 +78,7 @@ int run(const QStringList& argv)
     }
     if (!argv.isEmpty() && kImageCommands.contains(argv.first())) {
         // Its output and exit status are this program's.
-        const QString program = imageCommandsProgram();
-        const int status = QProcess::execute(program, argv);
-        if (status == -2)
-            throw CliError{QStringLiteral("%1 could not be started").arg(program)};
-        if (status == -1)
-            throw CliError{QStringLiteral("%1 stopped abnormally").arg(program)};
-        return status;
+        return runWorker(imageCommandsProgram(), argv);
     }
     const Arguments args = parse(argv);
     if (args.command == QLatin1String("convert"))
