@@ -75,6 +75,11 @@ bool TCustomBitmapItem::IsChanged() const
     return replaced_ || (decoded_ && bitmap_.changeCount() != decodedChangeCount_);
 }
 
+QByteArray TCustomBitmapItem::StoredPng() const
+{
+    return pngOf(stored_);
+}
+
 CollectionItem TCustomBitmapItem::storedItem() const
 {
     if (!IsChanged())

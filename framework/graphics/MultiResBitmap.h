@@ -30,6 +30,9 @@ public:
     bool IsEmpty() const;
     // Whether the pixels were replaced, or decoded and have changed since.
     bool IsChanged() const;
+    // The PNG bytes as the style stored them when read; empty for an item
+    // read without pixels.
+    QByteArray StoredPng() const;
 
 private:
     friend class TCustomMultiResBitmap;
