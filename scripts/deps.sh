@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages the build, the tests and the touch keyboard
-# (Onboard) need, only when missing.
+# Installs the Debian 12 packages the build, the tests, the touch keyboard
+# (Onboard) and the Debian package with its checks need, only when missing.
 set -euo pipefail
 packages=(cmake ninja-build g++ qt6-base-dev qt6-image-formats-plugins libgl-dev
           libdeflate-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core
-          libmimalloc-dev libxcb1-dev xvfb onboard dbus)
+          libmimalloc-dev libxcb1-dev xvfb onboard dbus
+          dpkg-dev file lintian appstream bash-completion zsh man-db groff-base)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# Checks the Debian package that scripts/package.sh built in BUILD-FOLDER:
+#   contents  - what it holds and what it depends on
+#   runs      - unpacked into a scratch root, both programs answer and
+#               tintlathe-cli converts
+#   appstream - its AppStream metadata validates
+#   lintian   - lintian reports no error
+# Usage: package-test.sh BUILD-FOLDER contents|runs|appstream|lintian
+set -euo pipefail
+build=$(realpath "$1")
+shopt -s nullglob
+packages=("$build"/package/tintlathe_*.deb)
+[ ${#packages[@]} -eq 1 ] || { echo "FAIL: no single package in $build/package"; exit 1; }
+deb=${packages[0]}
+need() { command -v "$1" >/dev/null || { echo "FAIL: $1 missing (scripts/deps.sh installs $2)"; exit 1; }; }
+root=$(mktemp -d)
+trap 'rm -rf "$root"' EXIT
+dpkg-deb -x "$deb" "$root"
+
+case $2 in
+contents)
+    for file in usr/bin/tintlathe usr/bin/tintlathe-cli usr/libexec/tintlathe-cli-images \
+        usr/share/man/man1/tintlathe.1.gz usr/share/man/man1/tintlathe-cli.1.gz \
+        usr/share/bash-completion/completions/tintlathe-cli usr/share/zsh/vendor-completions/_tintlathe-cli \
+        usr/share/applications/tintlathe.desktop usr/share/mime/packages/tintlathe.xml \
+        usr/share/icons/hicolor/256x256/apps/tintlathe.png usr/share/doc/tintlathe/copyright \
+        usr/share/doc/tintlathe/changelog.gz; do
+        [ -e "$root/$file" ] || { echo "FAIL: the package lacks /$file"; exit 1; }
+    done
+    ls "$root"/usr/share/metainfo/*.metainfo.xml >/dev/null
+    # dpkg-shlibdeps found the libraries the programs link.
+    depends=$(dpkg-deb -f "$deb" Depends)
+    for library in libqt6core6 libqt6gui6 libqt6widgets6 libc6 libstdc++6 qt6-qpa-plugins; do
+        grep -q "\b$library\b" <<<"$depends" || { echo "FAIL: Depends lacks $library: $depends"; exit 1; }
+    done
+    echo "package contents: $(dpkg-deb -c "$deb" | wc -l) entries; Depends: $depends"
+    ;;
+runs)
+    cli=$root/usr/bin/tintlathe-cli
+    [ "$("$cli" --version)" = "tintlathe-cli $(dpkg-deb -f "$deb" Version)" ]
+    [ "$(env -u DISPLAY -u WAYLAND_DISPLAY "$root/usr/bin/tintlathe" --version)" = "tintlathe $(dpkg-deb -f "$deb" Version)" ]
+    work=$root/work
+    mkdir "$work"
+    "$cli" export win10style "$work/w.style"
+    "$cli" convert "$work/w.style" "$work/w.fsf"
+    head -c 13 "$work/w.fsf" | grep -q "FMX_STYLE 2.5"
+    # catalogue runs in the image program the package puts in libexec.
+    [ "$("$cli" catalogue "$work/w.fsf" | wc -l)" -eq 6 ]
+    echo "the unpacked programs answer and convert"
+    ;;
+appstream)
+    need appstreamcli appstream
+    appstreamcli validate --no-net "$root"/usr/share/metainfo/*.metainfo.xml
+    ;;
+lintian)
+    need lintian lintian
+    # Errors fail; warnings are shown, and the README lists those accepted.
+    lintian --fail-on error --no-tag-display-limit "$deb"
+    echo "lintian: no error"
+    ;;
+*)
+    echo "unknown check $2"
+    exit 2
+    ;;
+esac
