@@ -145,8 +145,8 @@ void SaveStyleFile(StyleObject& style, const QString& fileName)
 {
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly))
-        throw EFileError(QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, file.errorString()));
+        throw FileError(FileAction::Create, fileName, file.errorString());
     TStyleStreaming::SaveToStream(style, file, StyleFormatForFileName(fileName));
     if (!file.commit())
-        throw EFileError(QStringLiteral("Cannot write file \"%1\". %2").arg(fileName, file.errorString()));
+        throw FileError(FileAction::Write, fileName, file.errorString());
 }

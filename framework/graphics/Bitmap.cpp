@@ -133,17 +133,14 @@ void TBitmap::SaveToFile(const QString& fileName) const
         throw failed();
     // Written beside the target and renamed over it, so a failure keeps the old file.
     QSaveFile file(fileName);
-    const auto createError = [&] {
-        return EFileError(QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, file.errorString()));
-    };
     if (!file.open(QIODevice::WriteOnly))
-        throw createError();
+        throw FileError(FileAction::Create, fileName, file.errorString());
     if (!writeImage(image_, file, codec->Format)) {
         file.cancelWriting();
         throw failed();
     }
     if (!file.commit())
-        throw createError();
+        throw FileError(FileAction::Create, fileName, file.errorString());
 }
 
 }  // namespace fmx

@@ -362,15 +362,15 @@ TEST_F(Cli, ErrorsNameTheFileAndReasonAndExitWithOne)
         QString message;
     } cases[] = {
         {"recolour missing input", {QStringLiteral("recolour"), path(QStringLiteral("nope.style")), out, QStringLiteral("--adjust=1,2,3")},
-         QStringLiteral("Cannot open file \"%1\"").arg(path(QStringLiteral("nope.style")))},
+         path(QStringLiteral("nope.style")) + QStringLiteral(": cannot open the file: No such file or directory")},
         {"recolour empty input", {QStringLiteral("recolour"), empty, out, QStringLiteral("--adjust=1,2,3")},
          empty + QStringLiteral(": the file is empty")},
         {"recolour damaged input", {QStringLiteral("recolour"), damaged, out, QStringLiteral("--adjust=1,2,3")},
          damaged + QStringLiteral(": byte 17")},
         {"recolour output folder missing", {QStringLiteral("recolour"), good, missingDir, QStringLiteral("--adjust=1,2,3")},
-         QStringLiteral("Cannot create file \"%1\"").arg(missingDir)},
+         missingDir + QStringLiteral(": cannot create the file: ")},
         {"missing input", {QStringLiteral("catalogue"), path(QStringLiteral("nope.style"))},
-         QStringLiteral("Cannot open file \"%1\"").arg(path(QStringLiteral("nope.style")))},
+         path(QStringLiteral("nope.style")) + QStringLiteral(": cannot open the file: No such file or directory")},
         {"damaged input", {QStringLiteral("convert"), damaged, path(QStringLiteral("x.style"))},
          damaged + QStringLiteral(": byte 17: object \"a\" has an impossible size of 1073741824 bytes")},
         {"empty input", {QStringLiteral("catalogue"), empty}, empty + QStringLiteral(": the file is empty")},

@@ -131,6 +131,8 @@ int runMain(int argc, char** argv, int (*run)(const QStringList& args))
         return 2;
     } catch (const CliError& e) {
         printError(e.message);
+    } catch (const fmx::EFileError& e) {
+        printError(e.fileName().isEmpty() ? e.message() : e.fileName() + QStringLiteral(": ") + e.problem());
     } catch (const fmx::Exception& e) {
         printError(e.message());
     } catch (const std::exception& e) {
