@@ -1,5 +1,6 @@
 #include "framework/core/ProgramHelp.h"
 
+#include <algorithm>
 #include <functional>
 
 namespace fmx {
@@ -39,8 +40,11 @@ QString helpSection(const QString& heading, const std::vector<HelpItem>& items, 
     if (items.empty())
         return {};
     QString out = u'\n' + heading + QStringLiteral(":\n");
+    // A long term goes on under its first word's end (the program's name),
+    // or two columns in, never where another term would start.
+    const qsizetype termRestIndent = kTermIndent + std::max<qsizetype>(termPrefix.size(), 2);
     for (const HelpItem& item : items) {
-        out += wrap(termPrefix + item.term, kTermIndent, kTermIndent + termPrefix.size());
+        out += wrap(termPrefix + item.term, kTermIndent, termRestIndent);
         out += wrap(item.text, kTextIndent, kTextIndent);
     }
     return out;

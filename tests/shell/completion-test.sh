@@ -3,6 +3,7 @@
 # does on Tab, and checks its word lists against the program itself.
 # Usage: completion-test.sh COMPLETION-SCRIPT TINTLATHE-CLI
 set -uo pipefail
+export LC_ALL=C
 completion=$(realpath "$1")
 cli=$(realpath "$2")
 
@@ -30,7 +31,7 @@ complete_line() {
     COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
     COMPREPLY=()
     _tintlathe_cli tintlathe-cli "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD - 1]}"
-    printf '%s\n' "${COMPREPLY[@]}" | sort | xargs
+    printf '%s\n' "${COMPREPLY[@]}" | sort | paste -sd ' ' -
 }
 
 failures=0
@@ -66,9 +67,9 @@ expect 'tintlathe-cli recolour a.style out.style --font ' ''
 
 # The lists agree with the program: its commands as --help shows them, its
 # built-in styles as export names them when it does not know one.
-commands=$("$cli" --help | sed -n 's/^  tintlathe-cli \([a-z-]*\) .*/\1/p' | sort | xargs)
+commands=$("$cli" --help | sed -n 's/^  tintlathe-cli \([a-z-]*\) .*/\1/p' | sort | paste -sd ' ' -)
 expect 'tintlathe-cli ' "--help --version $commands"
-builtin=$("$cli" export no-such-style "$dir/x.style" 2>&1 | sed -n 's/.*the styles are: //p' | tr -d ',' | xargs -n1 | sort | xargs)
+builtin=$("$cli" export no-such-style "$dir/x.style" 2>&1 | sed -n 's/.*the styles are: //p' | tr -d ',' | tr ' ' '\n' | sort | paste -sd ' ' -)
 [ -n "$builtin" ] || { echo "FAIL: export named no built-in styles"; failures=$((failures + 1)); }
 expect 'tintlathe-cli export ' "$builtin"
 
