@@ -21,7 +21,7 @@ namespace {
 
 [[noreturn]] void exitWithUsage(const QString& error)
 {
-    exitPrinting(stderr, QStringLiteral("tintlathe: %1\n\n%2").arg(error, fmx::HelpText(WindowHelp())), 1);
+    exitPrinting(stderr, QStringLiteral("tintlathe: %1\n\n%2").arg(error, fmx::UsageText(WindowHelp())), 1);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "Snapshot.h"
 
 #include "Main.h"
+#include "WindowHelp.h"
 
 #include "framework/render/StyleBookStyle.h"
 
@@ -10,8 +11,6 @@
 #include <cstring>
 
 namespace {
-
-const char* const kUsage = "Usage: tintlathe --snapshot STYLE OUT.png [--scale 1|1.5|2|3]\n";
 
 struct SnapshotError {
     QString message;
@@ -94,7 +93,8 @@ int RunSnapshot(const QStringList& arguments)
             throw SnapshotError{QStringLiteral("cannot write '%1'").arg(request.output), false};
         return 0;
     } catch (const SnapshotError& error) {
-        print(QStringLiteral("tintlathe: %1\n%2").arg(error.message, QLatin1String(error.aboutArguments ? kUsage : "")));
+        print(QStringLiteral("tintlathe: %1\n").arg(error.message)
+              + (error.aboutArguments ? u'\n' + fmx::UsageText(WindowHelp()) : QString()));
     } catch (const std::exception& error) {
         print(QStringLiteral("tintlathe: %1\n").arg(QString::fromUtf8(error.what())));
     }

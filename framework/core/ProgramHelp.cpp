@@ -35,6 +35,15 @@ QString wrap(const QString& text, qsizetype firstIndent, qsizetype restIndent)
     return out + u'\n';
 }
 
+// A term short enough to stand before its text's indent shares a line with it.
+QString helpItem(const QString& term, const QString& text, qsizetype termRestIndent)
+{
+    const QString wrappedText = wrap(text, kTextIndent, kTextIndent);
+    if (kTermIndent + term.size() < kTextIndent)
+        return (QString(kTermIndent, u' ') + term).leftJustified(kTextIndent) + wrappedText.mid(kTextIndent);
+    return wrap(term, kTermIndent, termRestIndent) + wrappedText;
+}
+
 QString helpSection(const QString& heading, const std::vector<HelpItem>& items, const QString& termPrefix = {})
 {
     if (items.empty())
@@ -43,10 +52,8 @@ QString helpSection(const QString& heading, const std::vector<HelpItem>& items, 
     // A long term goes on under its first word's end (the program's name),
     // or two columns in, never where another term would start.
     const qsizetype termRestIndent = kTermIndent + std::max<qsizetype>(termPrefix.size(), 2);
-    for (const HelpItem& item : items) {
-        out += wrap(termPrefix + item.term, kTermIndent, termRestIndent);
-        out += wrap(item.text, kTextIndent, kTextIndent);
-    }
+    for (const HelpItem& item : items)
+        out += helpItem(termPrefix + item.term, item.text, termRestIndent);
     return out;
 }
 
@@ -119,6 +126,14 @@ QString ProgramVersion()
 QString VersionText(const ProgramHelp& help)
 {
     return help.name + u' ' + ProgramVersion() + u'\n';
+}
+
+QString UsageText(const ProgramHelp& help)
+{
+    QString out = QStringLiteral("Usage:\n");
+    for (const HelpItem& form : help.usage)
+        out += wrap(help.name + u' ' + form.term, kTermIndent, kTermIndent + help.name.size() + 1);
+    return out + QStringLiteral("\"%1 --help\" or \"man %1\" tells more.\n").arg(help.name);
 }
 
 QString HelpText(const ProgramHelp& help)

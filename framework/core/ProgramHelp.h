@@ -37,6 +37,9 @@ QString ProgramVersion();
 // What --version prints: the program's name and the version, one line.
 QString VersionText(const ProgramHelp& help);
 
+// What follows a usage error: the usage forms alone, and where to read more.
+QString UsageText(const ProgramHelp& help);
+
 // What --help prints: usage, description, options, exit status, environment
 // and examples, wrapped to 80 columns.
 QString HelpText(const ProgramHelp& help);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+
 using namespace fmx;
 
 namespace {
@@ -35,6 +37,14 @@ TEST(ProgramHelp, HelpTextWrapsEachItemUnderItsTerm)
     EXPECT_TRUE(lines.contains(QStringLiteral("Exit status:")));
     EXPECT_TRUE(lines.contains(QStringLiteral("  prog-x run a b.png")));
     EXPECT_FALSE(lines.contains(QStringLiteral("Environment:"))) << "no empty sections";
+    // A short term shares its line with the text.
+    EXPECT_TRUE(lines.contains(QStringLiteral("  0   Done.")));
+}
+
+TEST(ProgramHelp, UsageTextListsTheFormsAlone)
+{
+    EXPECT_EQ(UsageText(sample()), QStringLiteral("Usage:\n  prog-x run IN OUT.png [--level 1|2]\n"
+                                                  "\"prog-x --help\" or \"man prog-x\" tells more.\n"));
 }
 
 TEST(ProgramHelp, ManualPageEscapesTextAndMarksWhatTheUserGives)
@@ -43,9 +53,12 @@ TEST(ProgramHelp, ManualPageEscapesTextAndMarksWhatTheUserGives)
     const QStringList lines = page.split(u'\n', Qt::SkipEmptyParts);
     EXPECT_TRUE(lines[0].startsWith(QStringLiteral(".TH PROG\\-X 1 \"\" \"Tintlathe ") + ProgramVersion()));
     // Only requests start with a full stop or a quote; text is escaped.
-    for (const QString& line : lines)
-        if (line.startsWith(u'.') || line.startsWith(u'\''))
-            EXPECT_TRUE(line.size() >= 3 && line[1].isUpper()) << line.toStdString();
+    const QRegularExpression request(QStringLiteral("^\\.(TH|SH|PP|TP|RS|RE|nf|fi|br|nh)( |$)"));
+    for (const QString& line : lines) {
+        if (line.startsWith(u'.') || line.startsWith(u'\'')) {
+            EXPECT_TRUE(request.match(line).hasMatch()) << line.toStdString();
+        }
+    }
     EXPECT_TRUE(lines.contains(QStringLiteral("\\&.starts with a full stop, holds a \\e and a \\- sign")));
     EXPECT_TRUE(lines.contains(QStringLiteral("\\&'starts with a quote")));
     EXPECT_TRUE(lines.contains(

@@ -67,7 +67,7 @@ expect 'tintlathe-cli recolour a.style out.style --font ' ''
 
 # The lists agree with the program: its commands as --help shows them, its
 # built-in styles as export names them when it does not know one.
-commands=$("$cli" --help | sed -n 's/^  tintlathe-cli \([a-z-]*\) .*/\1/p' | sort | paste -sd ' ' -)
+commands=$("$cli" --help | sed -n '/^Usage:/,/^$/s/^  tintlathe-cli \([a-z-]*\) .*/\1/p' | sort | paste -sd ' ' -)
 expect 'tintlathe-cli ' "--help --version $commands"
 builtin=$("$cli" export no-such-style "$dir/x.style" 2>&1 | sed -n 's/.*the styles are: //p' | tr -d ',' | tr ' ' '\n' | sort | paste -sd ' ' -)
 [ -n "$builtin" ] || { echo "FAIL: export named no built-in styles"; failures=$((failures + 1)); }

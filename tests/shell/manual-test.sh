@@ -25,7 +25,7 @@ for program in "$2" "$3"; do
     # Every way to run the program, every option and variable --help names.
     while IFS= read -r line; do
         grep -qF -- "$line" <<<"$rendered" || fail "$name.1 lacks \"$line\", which --help shows"
-    done < <(grep -E '^  [^ ]' <<<"$help" | sed 's/^  //')
+    done < <(grep -E '^  [^ ]' <<<"$help" | sed -e 's/^  //' -e 's/   .*//')
     version=$("$program" --version)
     [ "$version" = "$name $(sed -n 's/.*"Tintlathe \([^"]*\)".*/\1/p' <(zcat "$page"))" ] ||
         fail "$name --version says \"$version\", unlike its manual page"

@@ -13,6 +13,7 @@ packages=("$build"/package/tintlathe_*.deb)
 [ ${#packages[@]} -eq 1 ] || { echo "FAIL: no single package in $build/package"; exit 1; }
 deb=${packages[0]}
 need() { command -v "$1" >/dev/null || { echo "FAIL: $1 missing (scripts/deps.sh installs $2)"; exit 1; }; }
+expect_equal() { [ "$1" = "$2" ] || { echo "FAIL: $3: \"$1\", expected \"$2\""; exit 1; }; }
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
 dpkg-deb -x "$deb" "$root"
@@ -37,15 +38,18 @@ contents)
     ;;
 runs)
     cli=$root/usr/bin/tintlathe-cli
-    [ "$("$cli" --version)" = "tintlathe-cli $(dpkg-deb -f "$deb" Version)" ]
-    [ "$(env -u DISPLAY -u WAYLAND_DISPLAY "$root/usr/bin/tintlathe" --version)" = "tintlathe $(dpkg-deb -f "$deb" Version)" ]
+    version=$(dpkg-deb -f "$deb" Version)
+    expect_equal "$("$cli" --version)" "tintlathe-cli $version" "tintlathe-cli --version"
+    # Without a display: the window answers before it would connect to one.
+    expect_equal "$(env -u DISPLAY -u WAYLAND_DISPLAY "$root/usr/bin/tintlathe" --version)" "tintlathe $version" \
+        "tintlathe --version"
     work=$root/work
     mkdir "$work"
     "$cli" export win10style "$work/w.style"
     "$cli" convert "$work/w.style" "$work/w.fsf"
-    head -c 13 "$work/w.fsf" | grep -q "FMX_STYLE 2.5"
+    expect_equal "$(head -c 13 "$work/w.fsf")" "FMX_STYLE 2.5" "the converted file's signature"
     # catalogue runs in the image program the package puts in libexec.
-    [ "$("$cli" catalogue "$work/w.fsf" | wc -l)" -eq 6 ]
+    expect_equal "$("$cli" catalogue "$work/w.fsf" | wc -l)" 6 "catalogue's entries"
     echo "the unpacked programs answer and convert"
     ;;
 appstream)

@@ -210,7 +210,7 @@ TEST_F(Cli, CatalogueJsonIsOneDocumentOfEveryEntrysSizes)
         {QStringLiteral("c.png=2"), QStringLiteral("c.png"), 2, 4, 7, tall.size()},
     };
     // The entry text follows the regional settings; the numbers never do.
-    for (const QString locale : {QStringLiteral("C.UTF-8"), QStringLiteral("de_DE.UTF-8")}) {
+    for (const QString& locale : {QStringLiteral("C.UTF-8"), QStringLiteral("de_DE.UTF-8")}) {
         SCOPED_TRACE(locale.toStdString());
         const Result r = runCli({QStringLiteral("catalogue"), QStringLiteral("--json"), in}, locale);
         ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
@@ -249,7 +249,7 @@ TEST_F(Cli, HelpAndVersionAnswerOnStandardOutput)
     const Result help = runCli({QStringLiteral("--help")});
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_TRUE(help.out.startsWith(QStringLiteral("Usage:\n  tintlathe-cli convert IN OUT"))) << help.out.toStdString();
-    EXPECT_TRUE(help.out.contains(QStringLiteral("\nExit status:\n  0\n"))) << help.out.toStdString();
+    EXPECT_TRUE(help.out.contains(QStringLiteral("\nExit status:\n  0   Done.\n  1   Failed"))) << help.out.toStdString();
     const Result version = runCli({QStringLiteral("--version")});
     EXPECT_EQ(version.exitCode, 0);
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^tintlathe-cli [0-9]+(\\.[0-9]+)+\n$")).match(version.out).hasMatch())

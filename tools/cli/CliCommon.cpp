@@ -127,7 +127,7 @@ int runMain(int argc, char** argv, int (*run)(const QStringList& args))
         return run(args);
     } catch (const UsageError& e) {
         printError(e.message);
-        print(stderr, u'\n' + fmx::HelpText(CliHelp()));
+        print(stderr, u'\n' + fmx::UsageText(CliHelp()));
         return 2;
     } catch (const CliError& e) {
         printError(e.message);

@@ -92,8 +92,8 @@ fmx::ProgramHelp describe()
          QStringLiteral("Warms every bitmap and colour of a style.")},
         {QStringLiteral("tintlathe-cli catalogue --json win10.style"),
          QStringLiteral("Lists the style's images for another program to read.")},
-        {QStringLiteral("for f in *.style; do tintlathe-cli convert \"$f\" \"${f%.style}.fsf\" || exit; done"),
-         QStringLiteral("Converts every text style in the folder, stopping at the first failure.")},
+        {QStringLiteral("for f in *.style; do tintlathe-cli convert \"$f\" \"${f%.style}.fsf\"; done"),
+         QStringLiteral("Converts every text style in the folder to an indexed one beside it.")},
     };
     help.seeAlso = {QStringLiteral("tintlathe(1)")};
     return help;
