@@ -31,13 +31,13 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-image-formats-plugins")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "onboard")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "recolour the bitmaps of FireMonkey user-interface styles")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}
- Tintlathe opens a FireMonkey style (a text .style or binary .fsf file),
- lists its bitmaps by name and scale and recolours them in a zoomable
- preview: red, green and blue offsets, or one exact colour swapped for
- another. Apply All recolours a whole style at once, and Style Test shows
- the window itself in the edited style.
- .
- The command-line program tintlathe-cli converts, lists, exports and
- recolours styles and exchanges their images with image files in batches.")
+# The summary is the first line; CPack indents the rest and marks the blank line.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Tintlathe opens a FireMonkey style (a text .style or binary .fsf file),
+lists its bitmaps by name and scale and recolours them in a zoomable
+preview: red, green and blue offsets, or one exact colour swapped for
+another. Apply All recolours a whole style at once, and Style Test shows
+the window itself in the edited style.
+
+The command-line program tintlathe-cli converts, lists, exports and
+recolours styles and exchanges their images with image files in batches.")
 include(CPack)
