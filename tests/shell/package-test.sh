@@ -59,7 +59,7 @@ appstream)
 lintian)
     need lintian lintian
     # Errors fail; warnings are shown, and the README lists those accepted.
-    lintian --fail-on error --no-tag-display-limit "$deb"
+    lintian --fail-on error --tag-display-limit 0 "$deb"
     echo "lintian: no error"
     ;;
 *)
