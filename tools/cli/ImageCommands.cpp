@@ -82,7 +82,7 @@ std::vector<ImageFile> imageFiles(fmx::StyleObject* root, const QDir& dir)
         const float scale = CatalogueEntryScale(entry.text, settings);
         fmx::TCustomBitmapItem* item = CatalogueBitmapItem(*entry.image, scale);
         if (!item) {
-            print(stderr, QStringLiteral("tintlathe-cli: %1 holds no pixels; no file written\n").arg(entry.text));
+            printWarnings({QStringLiteral("%1 holds no pixels; no file written").arg(entry.text)});
             continue;
         }
         QString name = ProposedImageFileName(entryName(entry), scale, settings);
