@@ -53,7 +53,8 @@ fmx::ProgramHelp describe()
         {QStringLiteral("--json"),
          QStringLiteral("catalogue prints one JSON object: \"file\" and \"entries\", each entry with \"entry\" (the "
                         "text catalogue prints), \"name\", \"scale\" (a number), \"width\" and \"height\" in pixels "
-                        "and \"storedBytes\", the size of its PNG as the style stores it (0 for an empty entry).")},
+                        "(null when the stored bytes give none) and \"storedBytes\", the size of its PNG as the "
+                        "style stores it (0 for an empty entry).")},
         {QStringLiteral("--adjust R,G,B"),
          QStringLiteral("Mixes the offsets (each -127 to 128) into every catalogue bitmap and, unless "
                         "--no-color-properties, every colour property.")},
