@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Checks the Debian package that scripts/package.sh built in BUILD-FOLDER:
-#   contents  - what it holds and what it depends on
-#   runs      - unpacked into a scratch root, both programs answer and
+#   Contents  - what it holds and what it depends on
+#   Runs      - unpacked into a scratch root, both programs answer and
 #               tintlathe-cli converts
-#   appstream - its AppStream metadata validates
-#   lintian   - lintian reports no error
-# Usage: package-test.sh BUILD-FOLDER contents|runs|appstream|lintian
+#   AppStream - its AppStream metadata validates
+#   Lintian   - lintian reports no error
+# Usage: package-test.sh BUILD-FOLDER Contents|Runs|AppStream|Lintian
 set -euo pipefail
 build=$(realpath "$1")
 shopt -s nullglob
@@ -19,7 +19,7 @@ trap 'rm -rf "$root"' EXIT
 dpkg-deb -x "$deb" "$root"
 
 case $2 in
-contents)
+Contents)
     for file in usr/bin/tintlathe usr/bin/tintlathe-cli usr/libexec/tintlathe-cli-images \
         usr/share/man/man1/tintlathe.1.gz usr/share/man/man1/tintlathe-cli.1.gz \
         usr/share/bash-completion/completions/tintlathe-cli usr/share/zsh/vendor-completions/_tintlathe-cli \
@@ -36,7 +36,7 @@ contents)
     done
     echo "package contents: $(dpkg-deb -c "$deb" | wc -l) entries; Depends: $depends"
     ;;
-runs)
+Runs)
     cli=$root/usr/bin/tintlathe-cli
     version=$(dpkg-deb -f "$deb" Version)
     expect_equal "$("$cli" --version)" "tintlathe-cli $version" "tintlathe-cli --version"
@@ -52,11 +52,11 @@ runs)
     expect_equal "$("$cli" catalogue "$work/w.fsf" | wc -l)" 6 "catalogue's entries"
     echo "the unpacked programs answer and convert"
     ;;
-appstream)
+AppStream)
     need appstreamcli appstream
     appstreamcli validate --no-net "$root"/usr/share/metainfo/*.metainfo.xml
     ;;
-lintian)
+Lintian)
     need lintian lintian
     # Errors fail; warnings are shown, and the README lists those accepted.
     lintian --fail-on error --tag-display-limit 0 "$deb"
