@@ -1,6 +1,7 @@
 #include "Snapshot.h"
 
 #include "Main.h"
+#include "WindowHelp.h"
 
 #include "framework/core/Files.h"
 #include "framework/render/StyleBookStyle.h"
@@ -12,8 +13,6 @@
 #include <cstring>
 
 namespace {
-
-const char* const kUsage = "Usage: tintlathe --snapshot STYLE OUT.png [--scale 1|1.5|2|3]\n";
 
 struct SnapshotError {
     QString message;
@@ -110,7 +109,8 @@ int RunSnapshot(const QStringList& arguments)
         writePng(snapshotOf(request), request.output);
         return 0;
     } catch (const SnapshotError& error) {
-        print(QStringLiteral("tintlathe: %1\n%2").arg(error.message, QLatin1String(error.aboutArguments ? kUsage : "")));
+        print(QStringLiteral("tintlathe: %1\n").arg(error.message)
+              + (error.aboutArguments ? u'\n' + fmx::UsageText(WindowHelp()) : QString()));
     } catch (const std::exception& error) {
         print(QStringLiteral("tintlathe: %1\n").arg(QString::fromUtf8(error.what())));
     }

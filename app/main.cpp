@@ -11,6 +11,7 @@
 int main(int argc, char** argv)
 {
     fmx::UseHugePagesForHeap();
+    AnswerHelpOrVersion(argc, argv);
     const bool snapshot = IsSnapshotCommand(argc, argv);
     // A snapshot draws offscreen and needs no display.
     if (snapshot)

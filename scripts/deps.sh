@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages the build, the tests, the touch keyboard
-# (Onboard) and the fuzz targets (clang with libFuzzer) need, only when missing.
+# (Onboard), the fuzz targets (clang with libFuzzer) and the Debian package
+# with its checks need, only when missing.
 set -euo pipefail
 packages=(cmake ninja-build g++ qt6-base-dev qt6-image-formats-plugins libgl-dev
           libdeflate-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core
           libmimalloc-dev libxcb1-dev xvfb onboard dbus
-          clang libclang-rt-14-dev)
+          clang libclang-rt-14-dev dpkg-dev file lintian appstream bash-completion zsh man-db groff-base)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -144,8 +144,8 @@ void SaveStyleFile(StyleObject& style, const QString& fileName)
 {
     OutputFile file(fileName);
     if (!file.open())
-        throw EFileError(QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, file.errorString()));
+        throw FileError(FileAction::Create, fileName, file.errorString());
     TStyleStreaming::SaveToStream(style, file.device(), StyleFormatForFileName(fileName));
     if (!file.commit())
-        throw EFileError(QStringLiteral("Cannot write file \"%1\". %2").arg(fileName, file.errorString()));
+        throw FileError(FileAction::Write, fileName, file.errorString());
 }

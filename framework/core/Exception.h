@@ -22,6 +22,18 @@ private:
 class EFileError : public Exception {
 public:
     using Exception::Exception;
+    // message is the window's text; fileName and problem give it again with
+    // the file first, as a command line reports it.
+    EFileError(const QString& message, const QString& fileName, const QString& problem)
+        : Exception(message), fileName_(fileName), problem_(problem) {}
+    // Empty when the error names no one file.
+    const QString& fileName() const { return fileName_; }
+    // What went wrong with the file, without its name.
+    const QString& problem() const { return problem_; }
+
+private:
+    QString fileName_;
+    QString problem_;
 };
 
 // Bytes that do not form what the reader expects.

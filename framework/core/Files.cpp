@@ -19,12 +19,20 @@
 
 namespace fmx {
 
+EFileError FileError(FileAction action, const QString& fileName, const QString& reason)
+{
+    static const char* const verbs[] = {"open", "create", "write"};
+    const QLatin1String verb(verbs[int(action)]);
+    return EFileError(QStringLiteral("Cannot %1 file \"%2\". %3").arg(verb, fileName, reason), fileName,
+                      QStringLiteral("cannot %1 the file: %2").arg(verb, reason));
+}
+
 namespace {
 
 void open(QFile& file)
 {
     if (!file.open(QIODevice::ReadOnly))
-        throw EFileError(QStringLiteral("Cannot open file \"%1\". %2").arg(file.fileName(), file.errorString()));
+        throw FileError(FileAction::Open, file.fileName(), file.errorString());
 }
 
 QByteArray readAll(QFile& file)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/core/Exception.h"
+
 #include <QBuffer>
 #include <QByteArray>
 #include <QByteArrayView>
@@ -12,6 +14,13 @@
 class QIODevice;
 
 namespace fmx {
+
+enum class FileAction { Open, Create, Write };
+
+// A file that could not be opened, created or written, for the reason the
+// system gave: "Cannot open file "x". reason" in the window, and
+// "cannot open the file: reason" after the name on a command line.
+EFileError FileError(FileAction action, const QString& fileName, const QString& reason);
 
 // The whole file's bytes; throws EFileError when it cannot be opened or read.
 QByteArray ReadWholeFile(const QString& fileName);

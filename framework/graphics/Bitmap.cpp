@@ -142,11 +142,11 @@ void TBitmap::SaveToFile(const QString& fileName) const
     // Written beside the target and renamed over it, so a failure keeps the old file.
     OutputFile file(fileName);
     if (!file.open())
-        throw EFileError(QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, file.errorString()));
+        throw FileError(FileAction::Create, fileName, file.errorString());
     if (!writeImage(image_, file.device(), codec->Format))
         throw failed();
     if (!file.commit())
-        throw EFileError(QStringLiteral("Cannot write file \"%1\". %2").arg(fileName, file.errorString()));
+        throw FileError(FileAction::Write, fileName, file.errorString());
 }
 
 }  // namespace fmx

@@ -136,6 +136,11 @@ bool TCustomBitmapItem::IsChanged() const
     return replaced_ || (decoded_ && bitmap_.changeCount() != decodedChangeCount_);
 }
 
+QByteArray TCustomBitmapItem::StoredPng() const
+{
+    return pngOf(stored_);
+}
+
 void TCustomBitmapItem::Flush()
 {
     stored_ = storedItem();

@@ -53,6 +53,9 @@ public:
     // frees them; Bitmap() decodes them again when next asked. For work
     // that goes bitmap by bitmap: nothing may keep Bitmap() across it.
     void Flush();
+    // The PNG bytes as the style stored them when read; empty for an item
+    // read without pixels.
+    QByteArray StoredPng() const;
 
 private:
     friend class TCustomMultiResBitmap;

@@ -13,7 +13,11 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QImageWriter>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 using namespace clitest;
@@ -147,6 +151,89 @@ TEST_F(Cli, CataloguePrintsTheWindowsEntries)
     EXPECT_LT(read(QStringLiteral("hand.style")).indexOf("'x.png'"), read(QStringLiteral("hand.style")).indexOf("'other'"));
 }
 
+QByteArray pngOfSize(int width, int height)
+{
+    QImage image(width, height, QImage::Format_ARGB32);
+    image.fill(qRgba(10, 200, 30, 128));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return png;
+}
+
+TEST_F(Cli, CatalogueJsonIsOneDocumentOfEveryEntrysSizes)
+{
+    const QByteArray wide = pngOfSize(3, 2);
+    const QByteArray tall = pngOfSize(4, 7);
+    const QString in = write(QStringLiteral("in.style"),
+                             "object TStyleContainer\r\n"
+                             "  object TImage\r\n    StyleName = 'a \"b\".png'\r\n    MultiResBitmap = <\r\n"
+                             "      item\r\n        Scale = 1.5\r\n        PNG = {" + wide.toHex().toUpper() + "}\r\n      end\r\n"
+                             "      item\r\n      end>\r\n  end\r\n"
+                             "  object TImage\r\n    StyleName = 'c.png'\r\n    MultiResBitmap = <\r\n"
+                             "      item\r\n        Scale = 2\r\n        PNG = {" + tall.toHex().toUpper() + "}\r\n      end>\r\n"
+                             "  end\r\nend\r\n");
+    struct Entry {
+        QString entry;
+        QString name;
+        double scale;
+        int width, height;
+        qsizetype storedBytes;
+    };
+    const std::vector<Entry> expected = {
+        {QStringLiteral("a \"b\".png=1.5"), QStringLiteral("a \"b\".png"), 1.5, 3, 2, wide.size()},
+        {QStringLiteral("a \"b\".png=1"), QStringLiteral("a \"b\".png"), 1, 0, 0, 0},
+        {QStringLiteral("c.png=2"), QStringLiteral("c.png"), 2, 4, 7, tall.size()},
+    };
+    // The entry text follows the regional settings; the numbers never do.
+    for (const QString& locale : {QStringLiteral("C.UTF-8"), QStringLiteral("de_DE.UTF-8")}) {
+        SCOPED_TRACE(locale.toStdString());
+        const Result r = runCli({QStringLiteral("catalogue"), QStringLiteral("--json"), in}, locale);
+        ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+        QJsonParseError error;
+        const QJsonDocument document = QJsonDocument::fromJson(r.out.toUtf8(), &error);
+        ASSERT_EQ(error.error, QJsonParseError::NoError) << r.out.toStdString();
+        EXPECT_EQ(document.object().value(QStringLiteral("file")).toString(), in);
+        const QJsonArray entries = document.object().value(QStringLiteral("entries")).toArray();
+        ASSERT_EQ(entries.size(), qsizetype(expected.size()));
+        for (size_t i = 0; i < expected.size(); ++i) {
+            const QJsonObject entry = entries[qsizetype(i)].toObject();
+            const Entry& e = expected[i];
+            EXPECT_EQ(entry.value(QStringLiteral("entry")).toString(),
+                      locale.startsWith(u'd') ? QString(e.entry).replace(QLatin1String("=1.5"), QLatin1String("=1,5")) : e.entry);
+            EXPECT_EQ(entry.value(QStringLiteral("name")).toString(), e.name);
+            EXPECT_EQ(entry.value(QStringLiteral("scale")).toDouble(), e.scale);
+            EXPECT_EQ(entry.value(QStringLiteral("width")).toInt(-1), e.width) << i;
+            EXPECT_EQ(entry.value(QStringLiteral("height")).toInt(-1), e.height) << i;
+            EXPECT_EQ(entry.value(QStringLiteral("storedBytes")).toInteger(-1), e.storedBytes) << i;
+        }
+    }
+    // A stored picture whose header gives no size says so rather than guessing.
+    const QString damaged = write(QStringLiteral("damaged.style"),
+                                  "object TStyleContainer\r\n  object TImage\r\n    StyleName = 'x.png'\r\n"
+                                  "    MultiResBitmap = <\r\n      item\r\n        PNG = {0102030405}\r\n      end>\r\n"
+                                  "  end\r\nend\r\n");
+    const Result r = runCli({QStringLiteral("catalogue"), damaged, QStringLiteral("--json")});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const QJsonObject entry = QJsonDocument::fromJson(r.out.toUtf8()).object()[QStringLiteral("entries")][0].toObject();
+    EXPECT_TRUE(entry.value(QStringLiteral("width")).isNull());
+    EXPECT_EQ(entry.value(QStringLiteral("storedBytes")).toInt(), 5);
+}
+
+TEST_F(Cli, HelpAndVersionAnswerOnStandardOutput)
+{
+    const Result help = runCli({QStringLiteral("--help")});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_TRUE(help.out.startsWith(QStringLiteral("Usage:\n  tintlathe-cli convert IN OUT"))) << help.out.toStdString();
+    EXPECT_TRUE(help.out.contains(QStringLiteral("\nExit status:\n  0   Done.\n  1   Failed"))) << help.out.toStdString();
+    const Result version = runCli({QStringLiteral("--version")});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^tintlathe-cli [0-9]+(\\.[0-9]+)+\n$")).match(version.out).hasMatch())
+        << version.out.toStdString();
+    EXPECT_TRUE(help.err.isEmpty() && version.err.isEmpty());
+}
+
 TEST_F(Cli, ExportWritesABuiltInStyle)
 {
     const Result r = runCli({QStringLiteral("export"), QStringLiteral("WIN10STYLE"), path(QStringLiteral("w.style"))});
@@ -175,6 +262,8 @@ TEST_F(Cli, BadArgumentsShowTheUsageAndExitWithTwo)
         {"unknown format", {QStringLiteral("convert"), good, path(QStringLiteral("x")), QStringLiteral("--format"), QStringLiteral("xml")},
          QStringLiteral("unknown format \"xml\"")},
         {"unknown option", {QStringLiteral("catalogue"), good, QStringLiteral("--verbose")}, QStringLiteral("unknown option \"--verbose\"")},
+        {"json where no list is printed", {QStringLiteral("convert"), good, out, QStringLiteral("--json")},
+         QStringLiteral("convert takes no --json")},
         {"images without DIR", {QStringLiteral("images"), good}, QStringLiteral("images needs STYLE DIR")},
         {"images with a format", {QStringLiteral("images"), good, path(QStringLiteral("d")), QStringLiteral("--format=text")},
          QStringLiteral("images takes no --format")},
@@ -309,15 +398,15 @@ TEST_F(Cli, ErrorsNameTheFileAndReasonAndExitWithOne)
         QString message;
     } cases[] = {
         {"recolour missing input", {QStringLiteral("recolour"), path(QStringLiteral("nope.style")), out, QStringLiteral("--adjust=1,2,3")},
-         QStringLiteral("Cannot open file \"%1\"").arg(path(QStringLiteral("nope.style")))},
+         path(QStringLiteral("nope.style")) + QStringLiteral(": cannot open the file: No such file or directory")},
         {"recolour empty input", {QStringLiteral("recolour"), empty, out, QStringLiteral("--adjust=1,2,3")},
          empty + QStringLiteral(": the file is empty")},
         {"recolour damaged input", {QStringLiteral("recolour"), damaged, out, QStringLiteral("--adjust=1,2,3")},
          damaged + QStringLiteral(": byte 17")},
         {"recolour output folder missing", {QStringLiteral("recolour"), good, missingDir, QStringLiteral("--adjust=1,2,3")},
-         QStringLiteral("Cannot create file \"%1\"").arg(missingDir)},
+         missingDir + QStringLiteral(": cannot create the file: ")},
         {"missing input", {QStringLiteral("catalogue"), path(QStringLiteral("nope.style"))},
-         QStringLiteral("Cannot open file \"%1\"").arg(path(QStringLiteral("nope.style")))},
+         path(QStringLiteral("nope.style")) + QStringLiteral(": cannot open the file: No such file or directory")},
         {"damaged input", {QStringLiteral("convert"), damaged, path(QStringLiteral("x.style"))},
          damaged + QStringLiteral(": byte 17: object \"a\" has an impossible size of 1073741824 bytes")},
         {"empty input", {QStringLiteral("catalogue"), empty}, empty + QStringLiteral(": the file is empty")},

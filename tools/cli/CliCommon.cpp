@@ -1,49 +1,17 @@
 #include "CliCommon.h"
 
+#include "CliHelp.h"
+
 #include "framework/core/Exception.h"
 #include "framework/core/Heap.h"
 #include "framework/style/IndexedStyle.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
 
 namespace cli {
-
-const char* const kUsage =
-    "Usage:\n"
-    "  tintlathe-cli convert IN OUT [--format text|indexed|binary]\n"
-    "      Reads the style IN (text, indexed, FMX_STYLE 2.0 or object stream) and\n"
-    "      writes it to OUT. Without --format the encoding follows OUT's extension\n"
-    "      as the window's save does: exactly \".fsf\" gives indexed, anything else text.\n"
-    "      Writes as it reads, each property as the file has it.\n"
-    "  tintlathe-cli catalogue IN\n"
-    "      Prints the image catalogue of IN, one \"style name=scale\" entry per line,\n"
-    "      in the window's order, scales in the regional settings of the environment.\n"
-    "  tintlathe-cli export NAME OUT [--format text|indexed|binary]\n"
-    "      Writes the built-in platform style NAME to OUT (encoding as for convert).\n"
-    "  tintlathe-cli images STYLE DIR\n"
-    "      Writes the bitmap of every catalogue entry of STYLE to DIR as PNG, under\n"
-    "      the name the window's Save Image proposes (\".png\" added when it does not\n"
-    "      end so), and prints one line per file written.\n"
-    "  tintlathe-cli image-import STYLE ENTRY FILE OUT [--format text|indexed|binary]\n"
-    "      Puts the image FILE into the catalogue entry ENTRY (\"style name=scale\", as\n"
-    "      catalogue prints it) of STYLE and writes the style to OUT (as for convert).\n"
-    "  tintlathe-cli recolour IN OUT (--adjust R,G,B | --replace FIND:WITH)\n"
-    "                [--no-color-properties] [--font FAMILY]\n"
-    "      Recolours IN as the window's Apply All does and saves it to OUT (encoding\n"
-    "      by OUT's extension). --adjust mixes the offsets (each -127 to 128) into\n"
-    "      every catalogue bitmap and every colour property (not with\n"
-    "      --no-color-properties); --font gives every font that family. --replace\n"
-    "      swaps one exact colour for another in the bitmaps only; colours are\n"
-    "      #AARRGGBB or #RRGGBB.\n"
-    "  tintlathe-cli --help\n"
-    "      Shows this text.\n"
-    "\n"
-    "OUT is written to a temporary file beside it and renamed only when complete;\n"
-    "an OUT that is a pipe or a device gets the whole output at the end, and \"-\"\n"
-    "is standard output.\n"
-    "Errors go to standard error; the exit status is then 2 for a command line\n"
-    "that does not say what to do, 1 for anything else.\n";
 
 void print(FILE* stream, const QString& text)
 {
@@ -71,6 +39,9 @@ Arguments parse(QStringList args)
             formatName = args[++i];
         } else if (arg.startsWith(QLatin1String("--format="))) {
             formatName = arg.mid(9);
+        } else if (arg == QLatin1String("--json")) {
+            parsed.json = true;
+            continue;
         } else if (arg.startsWith(u'-') && arg.size() > 1) {
             throw UsageError{QStringLiteral("unknown option \"%1\"").arg(arg)};
         } else {
@@ -91,10 +62,12 @@ Arguments parse(QStringList args)
     return parsed;
 }
 
-void expectPositional(const Arguments& args, const QStringList& names, bool formatAllowed)
+void expectPositional(const Arguments& args, const QStringList& names, bool formatAllowed, bool jsonAllowed)
 {
     if (args.format && !formatAllowed)
         throw UsageError{QStringLiteral("%1 takes no --format").arg(args.command)};
+    if (args.json && !jsonAllowed)
+        throw UsageError{QStringLiteral("%1 takes no --json").arg(args.command)};
     if (args.positional.size() != names.size())
         throw UsageError{QStringLiteral("%1 needs %2").arg(args.command, names.join(u' '))};
 }
@@ -106,10 +79,21 @@ void refuseEmptyFile(const QString& fileName)
         throw CliError{QStringLiteral("%1: the file is empty, no style to read").arg(fileName)};
 }
 
+void printJson(const QJsonObject& document)
+{
+    const QByteArray bytes = QJsonDocument(document).toJson(QJsonDocument::Indented);
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+}
+
+void printError(const QString& message)
+{
+    print(stderr, QStringLiteral("tintlathe-cli: %1\n").arg(message));
+}
+
 void printWarnings(const QStringList& warnings)
 {
     for (const QString& warning : warnings)
-        print(stderr, QStringLiteral("tintlathe-cli: warning: %1\n").arg(warning));
+        printError(QStringLiteral("warning: ") + warning);
 }
 
 std::unique_ptr<fmx::TStyleBook> load(const QString& fileName)
@@ -144,14 +128,17 @@ int runMain(int argc, char** argv, int (*run)(const QStringList& args))
     try {
         return run(args);
     } catch (const UsageError& e) {
-        print(stderr, QStringLiteral("tintlathe-cli: %1\n\n%2").arg(e.message, QString::fromLatin1(kUsage)));
+        printError(e.message);
+        print(stderr, u'\n' + fmx::UsageText(CliHelp()));
         return 2;
     } catch (const CliError& e) {
-        print(stderr, QStringLiteral("tintlathe-cli: %1\n").arg(e.message));
+        printError(e.message);
+    } catch (const fmx::EFileError& e) {
+        printError(e.fileName().isEmpty() ? e.message() : e.fileName() + QStringLiteral(": ") + e.problem());
     } catch (const fmx::Exception& e) {
-        print(stderr, QStringLiteral("tintlathe-cli: %1\n").arg(e.message()));
+        printError(e.message());
     } catch (const std::exception& e) {
-        print(stderr, QStringLiteral("tintlathe-cli: %1\n").arg(QString::fromLocal8Bit(e.what())));
+        printError(QString::fromLocal8Bit(e.what()));
     }
     return 1;
 }

@@ -6,6 +6,7 @@
 #include "framework/core/Files.h"
 #include "framework/style/StyleBook.h"
 
+#include <QJsonObject>
 #include <QString>
 #include <QStringList>
 
@@ -17,9 +18,8 @@ namespace cli {
 
 using fmx::TStyleFormat;
 
-extern const char* const kUsage;
-
 // A failure the user can act on; the program prints it and exits with 1.
+// Its message names the file first ("x.style: the file is empty").
 struct CliError {
     QString message;
 };
@@ -27,16 +27,21 @@ struct CliError {
 struct UsageError : CliError {};
 
 void print(FILE* stream, const QString& text);
+// "tintlathe-cli: " and message on standard error: every error and warning.
+void printError(const QString& message);
 void printWarnings(const QStringList& warnings);
 
 struct Arguments {
     QString command;
     QStringList positional;
     std::optional<TStyleFormat> format;
+    bool json = false;  // --json: the command's answer as one JSON document
 };
 
 Arguments parse(QStringList args);
-void expectPositional(const Arguments& args, const QStringList& names, bool formatAllowed);
+void expectPositional(const Arguments& args, const QStringList& names, bool formatAllowed, bool jsonAllowed = false);
+// What --json prints, for every command that takes it: one document on standard output.
+void printJson(const QJsonObject& document);
 TStyleFormat formatFor(const QString& fileName, const std::optional<TStyleFormat>& forced);
 
 // A book ignores an empty file and keeps its empty style; here that is an error.
@@ -58,7 +63,8 @@ template <typename Write> void writeFile(const QString& fileName, Write write)
 void save(fmx::StyleObject& root, const QString& fileName, TStyleFormat format);
 
 // Runs run on the arguments after the program's name and turns what it
-// throws into a message on standard error and the exit status.
+// throws into a message on standard error and the exit status: 2 with the
+// usage for a UsageError, 1 for anything else.
 int runMain(int argc, char** argv, int (*run)(const QStringList& args));
 
 }  // namespace cli

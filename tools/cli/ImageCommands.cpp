@@ -15,8 +15,11 @@
 #include "services/RecolourStyle.h"
 #include "services/StyleFile.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
+#include <QImageReader>
+#include <QJsonArray>
 #include <QSet>
 
 #include <algorithm>
@@ -28,19 +31,45 @@ using namespace cli;
 
 namespace {
 
-void catalogue(const Arguments& args)
-{
-    expectPositional(args, {QStringLiteral("IN")}, false);
-    const auto book = load(args.positional[0]);
-    QString out;
-    for (const CatalogueEntry& entry : BuildImageCatalogue(book->Style(), fmx::TFormatSettings::fromSystem()))
-        out += entry.text + u'\n';
-    print(stdout, out);
-}
-
 QString entryName(const CatalogueEntry& entry)
 {
     return entry.text.left(entry.text.indexOf(u'='));
+}
+
+// An entry's own item as stored: its size read from the PNG header, nothing
+// decoded; null for a size the bytes do not give.
+QJsonObject entryJson(const CatalogueEntry& entry, const fmx::TFormatSettings& settings)
+{
+    const float scale = CatalogueEntryScale(entry.text, settings);
+    const fmx::TCustomBitmapItem* item = fmx::MultiResBitmapOf(*entry.image).ItemByScale(scale, true, true);
+    QByteArray png = item ? item->StoredPng() : QByteArray();
+    QBuffer buffer(&png);
+    const QSize size = png.isEmpty() ? QSize(0, 0) : QImageReader(&buffer, "png").size();
+    return {{QStringLiteral("entry"), entry.text},
+            {QStringLiteral("name"), entryName(entry)},
+            {QStringLiteral("scale"), double(scale)},
+            {QStringLiteral("width"), size.isValid() ? QJsonValue(size.width()) : QJsonValue()},
+            {QStringLiteral("height"), size.isValid() ? QJsonValue(size.height()) : QJsonValue()},
+            {QStringLiteral("storedBytes"), png.size()}};
+}
+
+void catalogue(const Arguments& args)
+{
+    expectPositional(args, {QStringLiteral("IN")}, false, true);
+    const auto book = load(args.positional[0]);
+    const fmx::TFormatSettings settings = fmx::TFormatSettings::fromSystem();
+    const std::vector<CatalogueEntry> entries = BuildImageCatalogue(book->Style(), settings);
+    if (args.json) {
+        QJsonArray list;
+        for (const CatalogueEntry& entry : entries)
+            list.append(entryJson(entry, settings));
+        printJson({{QStringLiteral("file"), args.positional[0]}, {QStringLiteral("entries"), list}});
+        return;
+    }
+    QString out;
+    for (const CatalogueEntry& entry : entries)
+        out += entry.text + u'\n';
+    print(stdout, out);
 }
 
 struct ImageFile {
@@ -77,7 +106,7 @@ std::vector<ImageFile> imageFiles(const std::vector<CatalogueEntry>& catalogue,
     for (size_t i = 0; i < catalogue.size(); ++i) {
         const CatalogueEntry& entry = catalogue[i];
         if (!itemOfEntry[i]) {
-            print(stderr, QStringLiteral("tintlathe-cli: %1 holds no pixels; no file written\n").arg(entry.text));
+            printWarnings({QStringLiteral("%1 holds no pixels; no file written").arg(entry.text)});
             continue;
         }
         const float scale = CatalogueEntryScale(entry.text, settings);

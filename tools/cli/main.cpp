@@ -4,6 +4,7 @@
 // libraries this one starts without.
 
 #include "CliCommon.h"
+#include "CliHelp.h"
 #include "Worker.h"
 
 #include "framework/core/Files.h"
@@ -73,7 +74,11 @@ QString imageCommandsProgram()
 int run(const QStringList& argv)
 {
     if (argv.contains(QLatin1String("--help")) || argv.contains(QLatin1String("-h"))) {
-        print(stdout, QString::fromLatin1(kUsage));
+        print(stdout, fmx::HelpText(CliHelp()));
+        return 0;
+    }
+    if (argv == QStringList{QStringLiteral("--version")}) {
+        print(stdout, fmx::VersionText(CliHelp()));
         return 0;
     }
     if (!argv.isEmpty() && kImageCommands.contains(argv.first())) {
