@@ -94,9 +94,9 @@ void refuseUnsafeName(const CatalogueEntry& entry, const QString& name, const QD
 // Every entry's file under dir, all named before any bitmap is decoded, so
 // a bad name writes nothing.
 std::vector<ImageFile> imageFiles(const std::vector<CatalogueEntry>& catalogue,
-                                  const std::vector<CatalogueItem>& items, const QDir& dir)
+                                  const std::vector<CatalogueItem>& items, const QDir& dir,
+                                  const fmx::TFormatSettings& settings)
 {
-    const fmx::TFormatSettings settings = fmx::TFormatSettings::fromSystem();
     std::vector<std::optional<size_t>> itemOfEntry(catalogue.size());
     for (size_t i = 0; i < items.size(); ++i)
         for (const size_t entry : items[i].entries)
@@ -149,7 +149,7 @@ void exportImages(const Arguments& args)
     const fmx::TFormatSettings settings = fmx::TFormatSettings::fromSystem();
     const std::vector<CatalogueEntry> catalogue = BuildImageCatalogue(book->Style(), settings);
     const std::vector<CatalogueItem> items = CatalogueItems(catalogue, settings);
-    const std::vector<ImageFile> files = imageFiles(catalogue, items, dir);
+    const std::vector<ImageFile> files = imageFiles(catalogue, items, dir, settings);
     const std::vector<QByteArray> encoded = encodeImageFiles(catalogue, items);
     for (const ImageFile& file : files) {
         writeFile(file.path, [&](QIODevice& out) { fmx::WriteAll(out, encoded[file.item]); });
