@@ -4,6 +4,7 @@
 #include "framework/style/ClassRegistry.h"
 #include "framework/core/Exception.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace fmx {
@@ -75,6 +76,21 @@ bool TCustomBitmapItem::IsChanged() const
     return replaced_ || (decoded_ && bitmap_.changeCount() != decodedChangeCount_);
 }
 
+TBitmapItemState TCustomBitmapItem::SaveState() const
+{
+    return {bitmap_, decoded_, replaced_, decodedChangeCount_, encoded_, encodedChangeCount_};
+}
+
+void TCustomBitmapItem::RestoreState(const TBitmapItemState& state)
+{
+    bitmap_ = state.bitmap;
+    decoded_ = state.decoded;
+    replaced_ = state.replaced;
+    decodedChangeCount_ = state.decodedChangeCount;
+    encoded_ = state.encoded;
+    encodedChangeCount_ = state.encodedChangeCount;
+}
+
 CollectionItem TCustomBitmapItem::storedItem() const
 {
     if (!IsChanged())
@@ -113,6 +129,21 @@ TCustomBitmapItem& TCustomMultiResBitmap::Add(float scale)
     item.set(scaleName, FloatValue{scale, FloatType::Single});
     items_.push_back(std::unique_ptr<TCustomBitmapItem>(new TCustomBitmapItem(*this, std::move(item))));
     return *items_.back();
+}
+
+std::vector<std::unique_ptr<TCustomBitmapItem>> TCustomMultiResBitmap::TakeItems(int from)
+{
+    const auto first = items_.begin() + std::clamp(from, 0, Count());
+    std::vector<std::unique_ptr<TCustomBitmapItem>> taken(std::make_move_iterator(first),
+                                                          std::make_move_iterator(items_.end()));
+    items_.erase(first, items_.end());
+    return taken;
+}
+
+void TCustomMultiResBitmap::AppendItems(std::vector<std::unique_ptr<TCustomBitmapItem>> items)
+{
+    for (auto& item : items)
+        items_.push_back(std::move(item));
 }
 
 TCustomBitmapItem* TCustomMultiResBitmap::ItemByScale(float scale, bool exactMatch, bool includeEmpty) const

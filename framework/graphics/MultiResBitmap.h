@@ -13,6 +13,19 @@ namespace fmx {
 
 class TCustomMultiResBitmap;
 
+// Everything of an item that work can change, to be put back exactly: its
+// pixels and whether they differ from the stored PNG bytes (which never
+// change). Copies share the pixels until either side writes, so keeping a
+// state costs nothing until the item takes other pixels.
+struct TBitmapItemState {
+    TBitmap bitmap;
+    bool decoded = false;
+    bool replaced = false;
+    quint64 decodedChangeCount = 0;
+    QByteArray encoded;
+    quint64 encodedChangeCount = 0;
+};
+
 class TCustomBitmapItem {
 public:
     TCustomBitmapItem(const TCustomBitmapItem&) = delete;
@@ -30,6 +43,9 @@ public:
     bool IsEmpty() const;
     // Whether the pixels were replaced, or decoded and have changed since.
     bool IsChanged() const;
+
+    TBitmapItemState SaveState() const;
+    void RestoreState(const TBitmapItemState& state);
 
 private:
     friend class TCustomMultiResBitmap;
@@ -56,6 +72,10 @@ public:
     TCustomBitmapItem& Items(int index) const { return *items_.at(size_t(index)); }
     // Appends an empty item with that scale.
     TCustomBitmapItem& Add(float scale);
+    // The items from index on, taken out whole (to take an Add back), and
+    // put back at the end.
+    std::vector<std::unique_ptr<TCustomBitmapItem>> TakeItems(int from);
+    void AppendItems(std::vector<std::unique_ptr<TCustomBitmapItem>> items);
 
     // The scale is rounded to three decimals; items are walked in order,
     // empty ones skipped unless includeEmpty. Gives the first item within

@@ -107,6 +107,7 @@ protected:
         TMainFormEnvironment environment;
         environment.FormatSettings = TFormatSettings{decimalSeparator};
         environment.ExecutablePath = executablePath_.isEmpty() ? dir.filePath(QStringLiteral("tintlathe")) : executablePath_;
+        environment.ExportFallbackFolder = dir.filePath(QStringLiteral("data/tintlathe/styles"));
         environment.FontFamilies = [this](const std::function<int(const QString&)>& callback) {
             for (const QString& name : fontFamilies_)
                 callback(name);
