@@ -242,8 +242,14 @@ void TStyleDocument::push(std::unique_ptr<TStyleStep> step)
 
 void TStyleDocument::trimToBudget()
 {
+    // The step furthest from the current state goes first: the last to redo,
+    // then the oldest to undo.
     qsizetype held = HistoryBytes();
-    while (!undo_.empty() && held > budget_ && (undo_.size() > 1 || budget_ == 0)) {
+    while (held > budget_ && !redo_.empty()) {
+        held -= redo_.front()->bytes();
+        redo_.pop_front();
+    }
+    while (held > budget_ && !undo_.empty() && (undo_.size() > 1 || budget_ == 0)) {
         held -= undo_.front()->bytes();
         baseStep_ = undo_.front()->id;
         undo_.pop_front();
@@ -280,6 +286,8 @@ void TStyleDocument::moveStep(std::deque<std::unique_ptr<TStyleStep>>& from,
     step->swapWithTree();
     const int entry = step->entry;
     to.push_back(std::move(step));
+    // What a step holds changes when it is swapped.
+    trimToBudget();
     if (OnEntryChanged)
         OnEntryChanged(entry, change);
     if (OnHistoryChanged)

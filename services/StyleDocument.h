@@ -29,8 +29,9 @@ public:
     // else the default.
     static qsizetype HistoryBudgetFromEnvironment();
 
-    // budget: the bytes the history may hold before its oldest steps go;
-    // the newest step stays whatever it holds, unless the budget is 0.
+    // budget: the bytes the history may hold before the steps furthest from
+    // the current state go (the last to redo, then the oldest to undo); the
+    // newest step to undo stays whatever it holds, unless the budget is 0.
     explicit TStyleDocument(qsizetype historyBudget = kDefaultHistoryBudget);
     ~TStyleDocument();
     TStyleDocument(const TStyleDocument&) = delete;

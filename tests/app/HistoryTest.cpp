@@ -12,6 +12,8 @@
 #include <QShortcut>
 #include <QStyle>
 
+#include <iostream>
+
 #include <unistd.h>
 
 using namespace windowtest;
@@ -73,26 +75,26 @@ TEST_F(HistoryTest, EveryKindOfStepUndoesAndRedoesToTheByteAndSelectsItsEntry)
     const struct {
         const char* name;
         int selected;  // the entry selected when the step is made
-        std::function<void(HistoryTest&)> step;
+        std::function<void()> step;
     } cases[] = {
-        {"Apply", 1, [](HistoryTest& t) {
-             t.form->ColorAdjRB->SetIsChecked(true);
-             t.form->GTrackBar->SetValue(-40);
-             click(t.form->ApplyButton);
+        {"Apply", 1, [this] {
+             form->ColorAdjRB->SetIsChecked(true);
+             form->GTrackBar->SetValue(-40);
+             click(form->ApplyButton);
          }},
-        {"Apply All", 2, [](HistoryTest& t) { t.applyAllAdjusted(); }},
-        {"Load Image", 1, [](HistoryTest& t) {
-             t.dialogs->answerFile(t.write("green.png", kGreenPng));
-             click(t.form->LoadImageButton);
+        {"Apply All", 2, [this] { applyAllAdjusted(); }},
+        {"Load Image", 1, [this] {
+             dialogs->answerFile(write("green.png", kGreenPng));
+             click(form->LoadImageButton);
          }},
-        {"Drop Image", 0, [](HistoryTest& t) { t.form->OnDropFiles({t.write("green.png", kGreenPng)}); }},
+        {"Drop Image", 0, [this] { form->OnDropFiles({write("green.png", kGreenPng)}); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         open(write("style.style", kStyle));
         form->ListBox1->SetItemIndex(c.selected);
         const auto before = saved();
-        c.step(*this);
+        c.step();
         ASSERT_TRUE(dialogs->errors().isEmpty()) << dialogs->errors().join('\n').toStdString();
         EXPECT_EQ(form->StatusLabel->Hint(), QStringLiteral("Undo %1 (Ctrl+Z)").arg(QLatin1String(c.name)));
         const auto after = saved();
@@ -161,27 +163,27 @@ TEST_F(HistoryTest, UnsavedWorkIsSavedDiscardedOrKeptBeforeTheStyleGoes)
     struct Way {
         const char* name;
         QString before;  // the end of the question
-        std::function<void(HistoryTest&)> act;
-        std::function<bool(HistoryTest&)> wentOn;
+        std::function<void()> act;
+        std::function<bool()> wentOn;
     };
     const QString other = write("other.style", styleText(imageObject("o.png", {{"1", kGrayPng}})));
-    const auto openedOther = [](HistoryTest& t) { return t.entries() == QStringList({"o.png=1"}); };
+    const auto openedOther = [this] { return entries() == QStringList({"o.png=1"}); };
     const Way ways[] = {
         {"Open Style", "opening another style",
-         [other](HistoryTest& t) {
-             t.dialogs->answerFile(other);
-             click(t.form->OpenStyleButton);
+         [this, other] {
+             dialogs->answerFile(other);
+             click(form->OpenStyleButton);
          },
          openedOther},
-        {"Restore Style", "restoring it from the file", [](HistoryTest& t) { click(t.form->RestoreStyleButton); },
-         [](HistoryTest& t) { return !t.form->Document.IsModified() && !t.form->Document.CanUndo(); }},
+        {"Restore Style", "restoring it from the file", [this] { click(form->RestoreStyleButton); },
+         [this] { return !form->Document.IsModified() && !form->Document.CanUndo(); }},
         {"Export style", "exporting win7style",
-         [](HistoryTest& t) { choose(t.form->WinStyleCB, 0); },
-         [](HistoryTest& t) { return t.form->Document.FileName() == t.dir.filePath("win7style.style"); }},
-        {"Drop a style", "opening \"other.style\"", [other](HistoryTest& t) { t.form->OnDropFiles({other}); },
+         [this] { choose(form->WinStyleCB, 0); },
+         [this] { return form->Document.FileName() == dir.filePath("win7style.style"); }},
+        {"Drop a style", "opening \"other.style\"", [this, other] { form->OnDropFiles({other}); },
          openedOther},
-        {"Close", "closing", [](HistoryTest& t) { t.form->Close(); },
-         [](HistoryTest& t) { return !t.form->Widget()->isVisible(); }},
+        {"Close", "closing", [this] { form->Close(); },
+         [this] { return !form->Widget()->isVisible(); }},
     };
     const struct {
         const char* name;
@@ -197,24 +199,26 @@ TEST_F(HistoryTest, UnsavedWorkIsSavedDiscardedOrKeptBeforeTheStyleGoes)
     for (const Way& way : ways) {
         for (const auto& answer : answers) {
             SCOPED_TRACE(std::string(way.name) + ", " + answer.name);
+            // Answers a case left unused must not reach the next.
+            *dialogs = TScriptedDialogs();
             makeForm(u'.');
             form->Show();
             open(write("mine.style", kStyle));
             applyAllAdjusted();
             const StyleObject* root = form->StyleBook1->Style();
-            *dialogs = TScriptedDialogs();
+            dialogs->clearRecords();
             dialogs->answerMessage(answer.answer);
             const QString savedTo = dir.filePath(QStringLiteral("saved-%1.style").arg(saves++));
             if (answer.answer == mrSave)
                 dialogs->answerFile(answer.fileChosen ? std::optional(savedTo) : std::nullopt);
-            way.act(*this);
+            way.act();
 
             ASSERT_FALSE(dialogs->messageDialogs().empty());
             const auto& question = dialogs->messageDialogs().front();
             EXPECT_EQ(question.message, QStringLiteral("Save changes to \"mine.style\" before %1?").arg(way.before));
             EXPECT_EQ(question.buttons, (TMsgDlgButtons{TMsgDlgBtn::mbSave, TMsgDlgBtn::mbDiscard, TMsgDlgBtn::mbCancel}));
             EXPECT_EQ(QFile::exists(savedTo), answer.fileChosen);
-            EXPECT_EQ(way.wentOn(*this), answer.goesOn);
+            EXPECT_EQ(way.wentOn(), answer.goesOn);
             if (!answer.goesOn) {
                 EXPECT_EQ(form->StyleBook1->Style(), root);
                 EXPECT_TRUE(form->Document.IsModified());
@@ -273,7 +277,6 @@ TEST_F(HistoryTest, AFailedOpenKeepsTheStyleItsChangesAndItsName)
                                write("picture.style", kGrayPng), dir.filePath("gone.style")}) {
         SCOPED_TRACE(bad.toStdString());
         dialogs->clearRecords();
-        dialogs->answerMessage(mrDiscard);
         open(bad);
         ASSERT_EQ(dialogs->errors().size(), 1);
         EXPECT_TRUE(status().startsWith("Changed \u00B7 Open failed: ")) << status().toStdString();
@@ -290,29 +293,42 @@ TEST_F(HistoryTest, AFailedOpenKeepsTheStyleItsChangesAndItsName)
 
 TEST_F(HistoryTest, ExportFallsBackToTheUsersDataFolderWhenTheProgramsCannotBeWritten)
 {
-    const QString program = dir.filePath("bin");
-    ASSERT_TRUE(QDir().mkpath(program));
-    ASSERT_TRUE(QFile::setPermissions(program, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    const QString readOnly = dir.filePath("bin");
+    ASSERT_TRUE(QDir().mkpath(readOnly));
+    ASSERT_TRUE(QFile::setPermissions(readOnly, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
     const struct Writable {
         QString folder;
         ~Writable() { QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner); }
-    } restore{program};
-    if (access(QFile::encodeName(program).constData(), W_OK) == 0)
-        GTEST_SKIP() << "this user (root) can write a read-only folder";
-
-    TMainFormEnvironment environment;
-    environment.ExecutablePath = program + QStringLiteral("/tintlathe");
-    environment.ExportFallbackFolder = dir.filePath("data/tintlathe/styles");
-    environment.FontFamilies = [](const std::function<int(const QString&)>&) {};
-    form = std::make_unique<TMainForm>(environment);
-    choose(form->WinStyleCB, 0);
-    const QString exported = dir.filePath("data/tintlathe/styles/win7style.style");
-    ASSERT_TRUE(dialogs->errors().isEmpty()) << dialogs->errors().join('\n').toStdString();
-    EXPECT_TRUE(QFile::exists(exported));
-    EXPECT_FALSE(QFile::exists(program + QStringLiteral("/win7style.style")));
-    EXPECT_EQ(form->Document.FileName(), exported);
-    EXPECT_EQ(status(), QStringLiteral("Exported win7style to %1").arg(exported));
-    EXPECT_EQ(form->WinStyleCB->ItemIndex(), 0);
+    } restore{readOnly};
+    const struct {
+        const char* name;
+        QString program;
+        bool writable;  // by this user after all
+    } cases[] = {
+        {"read-only folder", readOnly, access(QFile::encodeName(readOnly).constData(), W_OK) == 0},
+        {"missing folder", dir.filePath("gone"), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.writable) {
+            std::cout << "[ SKIPPED  ] " << c.name << ": this user (root) can write a read-only folder\n";
+            continue;
+        }
+        TMainFormEnvironment environment;
+        environment.ExecutablePath = c.program + QStringLiteral("/tintlathe");
+        environment.ExportFallbackFolder = dir.filePath("data/tintlathe/styles");
+        environment.FontFamilies = [](const std::function<int(const QString&)>&) {};
+        form = std::make_unique<TMainForm>(environment);
+        const QString exported = dir.filePath("data/tintlathe/styles/win7style.style");
+        QFile::remove(exported);
+        choose(form->WinStyleCB, 0);
+        ASSERT_TRUE(dialogs->errors().isEmpty()) << dialogs->errors().join('\n').toStdString();
+        EXPECT_TRUE(QFile::exists(exported));
+        EXPECT_FALSE(QFile::exists(c.program + QStringLiteral("/win7style.style")));
+        EXPECT_EQ(form->Document.FileName(), exported);
+        EXPECT_EQ(status(), QStringLiteral("Exported win7style to %1").arg(exported));
+        EXPECT_EQ(form->WinStyleCB->ItemIndex(), 0);
+    }
 }
 
 }  // namespace

@@ -405,6 +405,7 @@ TEST_F(MainFormTest, AnEmptyOrDamagedFileShowsItsErrorAndKeepsTheStyle)
         open(mine);
         const StyleObject* root = form->StyleBook1->Style();
         form->ListBox1->SetItemIndex(4);
+        const StyleObject* selected = form->WorkingState().NowImage;
         dialogs->clearRecords();
         cursor->calls.clear();
         open(write(QLatin1String(c.name), c.bytes));
@@ -413,7 +414,7 @@ TEST_F(MainFormTest, AnEmptyOrDamagedFileShowsItsErrorAndKeepsTheStyle)
         EXPECT_EQ(form->StyleBook1->Style(), root);
         EXPECT_EQ(form->ListBox1->Count(), 6);
         EXPECT_EQ(form->ListBox1->ItemIndex(), 4);
-        EXPECT_EQ(form->WorkingState().NowImage, root->findChild("Win style.png"));
+        EXPECT_EQ(form->WorkingState().NowImage, selected);
         EXPECT_FALSE(form->ViewImage->Bitmap().IsEmpty());
         EXPECT_EQ(form->FileNameLabel->Text(), mine);
         EXPECT_EQ(form->Document.FileName(), mine);

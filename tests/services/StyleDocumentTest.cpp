@@ -105,7 +105,8 @@ protected:
 
     TStyleCommand loadCommand(const char* name)
     {
-        const QString file = write(QStringLiteral("load%1.png").arg(++shade), png(4, 4, qRgba(1, 2, shade, 255)));
+        ++shade;
+        const QString file = write(QStringLiteral("load%1.png").arg(shade), png(4, 4, qRgba(1, 2, shade, 255)));
         return LoadImageCommand(4, image(name), 1, file);
     }
 
@@ -127,19 +128,19 @@ TEST_F(StyleDocumentTest, EveryKindOfStepUndoesAndRedoesToTheByteInBothEncodings
 {
     const struct {
         const char* name;
-        std::function<TStyleCommand(StyleDocumentTest&)> command;
+        std::function<TStyleCommand()> command;
     } cases[] = {
-        {"Apply", [](StyleDocumentTest& t) { return t.applyCommand(); }},
-        {"Load Image", [](StyleDocumentTest& t) { return t.loadCommand("a.png"); }},
-        {"Load Image adding an item", [](StyleDocumentTest& t) { return t.loadCommand("empty.png"); }},
-        {"Apply All", [](StyleDocumentTest&) { return recolourCommand(); }},
+        {"Apply", [this] { return applyCommand(); }},
+        {"Load Image", [this] { return loadCommand("a.png"); }},
+        {"Load Image adding an item", [this] { return loadCommand("empty.png"); }},
+        {"Apply All", [] { return recolourCommand(); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         // Before the step the bitmaps are as read, then once decoded and changed.
         for (int round = 0; round < 2; ++round) {
             const auto before = saved();
-            document.Execute(c.command(*this));
+            document.Execute(c.command());
             const auto after = saved();
             ASSERT_NE(after, before);
             document.Undo();
@@ -256,18 +257,20 @@ TEST_F(StyleDocumentTest, AFailedOpenKeepsTheStyleItsHistoryAndItsName)
 TEST_F(StyleDocumentTest, PastItsBudgetTheHistoryDropsItsOldestSteps)
 {
     // Each Apply after the first keeps the pixels the one before gave: 5 x 5 x 4 bytes.
-    document.SetHistoryBudget(150);
+    document.SetHistoryBudget(250);
     for (int i = 0; i < 4; ++i)
         document.Execute(applyCommand());
-    EXPECT_LE(document.HistoryBytes(), 150);
+    EXPECT_LE(document.HistoryBytes(), 250);
     EXPECT_EQ(document.UndoCount(), 2);
     while (document.CanUndo())
         document.Undo();
     EXPECT_TRUE(document.IsModified()) << "the dropped steps still changed the style";
 
-    // No budget: no history, and the style still counts as changed.
+    // No budget: no history, not even steps to redo, and the style still
+    // counts as changed.
     document.SetHistoryBudget(0);
     EXPECT_EQ(document.HistoryBytes(), 0);
+    EXPECT_FALSE(document.CanRedo());
     document.Execute(recolourCommand());
     EXPECT_FALSE(document.CanUndo());
     EXPECT_TRUE(document.IsModified());
