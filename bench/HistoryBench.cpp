@@ -95,8 +95,9 @@ void Press(TMainForm& form, const QKeySequence& keys)
     QApplication::processEvents();
 }
 
-const QKeySequence kUndo(QKeySequence::Undo);
-const QKeySequence kRedo(Qt::CTRL | Qt::SHIFT | Qt::Key_Z);
+// Made once the application exists: the platform theme names the keys.
+QKeySequence UndoKeys() { return QKeySequence(QKeySequence::Undo); }
+QKeySequence RedoKeys() { return QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z); }
 
 // range(0): the style (0 largest built-in, 1 four 2048 x 2048 bitmaps);
 // range(1): 0 times the undo, 1 the redo after it.
@@ -107,12 +108,12 @@ void BM_UndoRedoApplyAllToPaintedPreview(benchmark::State& state)
     for (auto _ : state) {
         if (timeRedo)
             state.PauseTiming();
-        Press(*form, kUndo);
+        Press(*form, UndoKeys());
         if (timeRedo)
             state.ResumeTiming();
         else
             state.PauseTiming();
-        Press(*form, kRedo);
+        Press(*form, RedoKeys());
         if (!timeRedo)
             state.ResumeTiming();
     }
