@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QFont>
+#include <QStandardPaths>
 
 using namespace fmx;
 
@@ -36,6 +37,9 @@ TMainFormEnvironment TMainFormEnvironment::FromSystem()
     TMainFormEnvironment environment;
     // Not argv[0]: started through PATH, that names no folder.
     environment.ExecutablePath = QCoreApplication::applicationFilePath();
+    environment.ExportFallbackFolder =
+        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/tintlathe/styles");
+    environment.HistoryBudget = TStyleDocument::HistoryBudgetFromEnvironment();
     return environment;
 }
 
@@ -49,11 +53,15 @@ TMainForm::TMainForm(TMainFormEnvironment environment)
     Widget()->setFont(font);
     SetClientSize(887, 641);
     Widget()->setWindowIcon(resources::ApplicationIcon());
-    SetStyleBook(StyleBook1.get());
+    SetStyleBook(StyleBook1);
     ImageList1.Add(resources::PickerIcon());
     CreateControls();
     ConnectEvents();
-    StyleBook1->OnStyleReplaced = [this] { StyleReplaced(); };
+    Document.SetHistoryBudget(environment_.HistoryBudget);
+    Document.OnStyleReplacing = [this] { StyleReplacing(); };
+    Document.OnStyleReplaced = [this] { StyleReplaced(); };
+    Document.OnEntryChanged = [this](int entry, TStyleChange change) { EntryChanged(entry, change); };
+    Document.OnHistoryChanged = [this] { HistoryChanged(); };
     UpdateControlStates();
     DoCreate();
 }

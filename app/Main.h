@@ -12,6 +12,7 @@
 #include "framework/platform/Dialogs.h"
 #include "framework/core/FormatSettings.h"
 #include "framework/style/StyleBook.h"
+#include "services/StyleDocument.h"
 #include "services/shell/FontFamilies.h"
 
 #include <QSize>
@@ -30,12 +31,17 @@ struct TMainFormEnvironment {
     // The executable's own path; SysPath is its folder.
     QString ExecutablePath;
     TFontFamilyEnumerator FontFamilies = EnumerateSystemFontFamilies;
+    // Where Export style writes when the executable's folder cannot be
+    // written (an installed copy): the user's data folder for the program.
+    QString ExportFallbackFolder;
+    // What the undo history may hold.
+    qsizetype HistoryBudget = TStyleDocument::kDefaultHistoryBudget;
 
     static TMainFormEnvironment FromSystem();
 };
 
 // What the window works on. The selection fields point into StyleBook1's
-// tree and are never freed by the window.
+// tree and are never freed by the window; the file name is the document's.
 struct TWorkingState {
     QString SysPath;
     fmx::StyleObject* NowImage = nullptr;
@@ -44,7 +50,6 @@ struct TWorkingState {
     fmx::TBitmap* NowBitmap = nullptr;
     QString NowImageName;
     bool NowApplyAll = false;
-    QString StyleFileName;
 
     // Nothing selected: nothing may point into a tree about to go.
     void ForgetSelection();
@@ -113,10 +118,16 @@ public:
     // Status line.
     fmx::TLayout* Layout1 = nullptr;
     fmx::TLabel* FileNameLabel = nullptr;
+    // Beside the file name: whether the style has unsaved changes, what the
+    // last save, export, undo or failure did; its hint names what Ctrl+Z
+    // and Ctrl+Shift+Z would do.
+    fmx::TLabel* StatusLabel = nullptr;
     fmx::TLabel* WWWLabel = nullptr;
 
     // Components without a place on screen.
-    std::unique_ptr<fmx::TStyleBook> StyleBook1 = std::make_unique<fmx::TStyleBook>();
+    // The edited style, its file and its history; StyleBook1 is its book.
+    TStyleDocument Document;
+    fmx::TStyleBook* const StyleBook1 = &Document.Book();
     std::unique_ptr<fmx::TOpenDialog> StyleOpenDialog = std::make_unique<fmx::TOpenDialog>();
     std::unique_ptr<fmx::TSaveDialog> StyleSaveDialog = std::make_unique<fmx::TSaveDialog>();
     std::unique_ptr<fmx::TOpenDialog> ImageOpenDialog = std::make_unique<fmx::TOpenDialog>();
@@ -126,6 +137,8 @@ public:
     // Shell.
     void FormCreate(fmx::TObject* Sender);
     void FormShow(fmx::TObject* Sender);
+    // Unsaved changes are saved, discarded or keep the window open.
+    void FormCloseQuery(fmx::TObject* Sender, bool& CanClose);
     void FontPropertyChkChange(fmx::TObject* Sender);
     void WWWLabelClick(fmx::TObject* Sender);
 
@@ -134,14 +147,14 @@ public:
     void RestoreStyleButtonClick(fmx::TObject* Sender);
     void ListBox1Change(fmx::TObject* Sender);
     // The one way a style file is opened: by the dialog, Restore Style, a
-    // drop and an export alike.
+    // drop and an export alike. A file that is no style changes nothing.
     void OpenStyle(const QString& FileName);
-    void LoadStyleFile(const QString& FileName);
 
     // Saving, exporting the built-in styles, and the window in the style.
     void SaveStyleButtonClick(fmx::TObject* Sender);
     // The one writer of style files; a nil Style shows "Style not't found.".
-    void SaveStyleToFile(fmx::StyleObject* Style, const QString& FileName);
+    // True when the file was written.
+    bool SaveStyleToFile(fmx::StyleObject* Style, const QString& FileName);
     void WinStyleCBChange(fmx::TObject* Sender);
     void StyleTestChkChange(fmx::TObject* Sender);
 
@@ -169,6 +182,10 @@ public:
     void ApplyButtonClick(fmx::TObject* Sender);
     void ApplyAllButtonClick(fmx::TObject* Sender);
 
+    // Ctrl+Z; Ctrl+Shift+Z and Ctrl+Y.
+    void UndoShortcut(fmx::TObject* Sender);
+    void RedoShortcut(fmx::TObject* Sender);
+
     // Keeping the offset and colour controls in step.
     void REditChangeTracking(fmx::TObject* Sender);
     void ColorPanel1Change(fmx::TObject* Sender);
@@ -195,7 +212,26 @@ private:
     // The preview into the style's bitmap item of the selected entry.
     void ApplyCurrentImage();
     // Apply All's walk over the style's objects: colours and fonts.
-    void ApplyStyleProperties();
+    void ApplyStyleProperties(fmx::StyleObject& root);
+
+    // Save Style after its guard: the dialog, then the file. True when saved.
+    bool SaveStyle();
+    // Asks "Save changes to ... before <before>?" when the style has unsaved
+    // changes; true when it may be dropped (unchanged, saved or discarded).
+    bool MayDropStyle(const QString& before);
+    // Where Export style writes: the executable's folder, or the fallback
+    // folder when that cannot be written.
+    QString ExportFolder() const;
+    // Runs work; when it fails, the status line says so before the error goes on.
+    void ReportFailure(const QString& what, const std::function<void()>& work);
+
+    // The document's events.
+    void StyleReplacing();
+    void StyleReplaced();
+    void EntryChanged(int entry, TStyleChange change);
+    void HistoryChanged();
+    // The status line's message until the next one; empty clears it.
+    void ShowStatus(const QString& message);
 
     void CreateControls();
     void CreateToolBar();
@@ -207,9 +243,6 @@ private:
     void ConnectEvents();
     void RebuildCatalogue();
     void SelectDefaultEntry();
-    // StyleBook1's tree is gone: the catalogue, the selection and the
-    // preview go with it.
-    void StyleReplaced();
     void ForgetSelection();
     // Derives and lays out the preview of the working state.
     void ShowSelection(fmx::TObject* Sender);
@@ -220,12 +253,14 @@ private:
     void ShowPreview(const TPreviewRender& render);
     void OpenDroppedFiles(const QStringList& files);
     // Load Image once the file is chosen: into the style at once, then shown.
-    void LoadImageFile(const QString& FileName, fmx::TObject* Sender);
+    // stepName: how the history calls it ("Load Image", "Drop Image").
+    void LoadImageFile(const QString& FileName, const QString& stepName);
 
     const TMainFormEnvironment environment_;
     TWorkingState state_;
     // The pixels of the preview before the current one, to be written over.
     fmx::TBitmap spentPreview_;
+    QString statusMessage_;
 };
 
 // The main window once the program runs.

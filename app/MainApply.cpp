@@ -3,8 +3,8 @@
 
 #include "Main.h"
 
-#include "services/ImageCatalogue.h"
 #include "services/RecolourStyle.h"
+#include "services/StyleCommands.h"
 #include "services/shell/SetBusyCursor.h"
 
 using namespace fmx;
@@ -27,16 +27,17 @@ private:
 
 void TMainForm::ApplyCurrentImage()
 {
-    if (state_.NowImage == nullptr)
-        return;
-    if (TCustomBitmapItem* target = CatalogueBitmapItem(*state_.NowImage, state_.NowScale))
-        target->Bitmap().Assign(ViewImage->Bitmap());
+    if (state_.NowImage)
+        ApplyImage(*state_.NowImage, state_.NowScale, ViewImage->Bitmap());
 }
 
 void TMainForm::ApplyButtonClick(TObject* /*Sender*/)
 {
     const TBusyCursor busy(this);
-    ApplyCurrentImage();
+    // The document shows the entry again once the step is made.
+    if (state_.NowImage)
+        Document.Execute(
+            ApplyImageCommand(ListBox1->ItemIndex(), *state_.NowImage, state_.NowScale, ViewImage->Bitmap()));
     RefreshStyle();
     NoneRB->SetIsChecked(true);
 }
@@ -44,24 +45,26 @@ void TMainForm::ApplyButtonClick(TObject* /*Sender*/)
 void TMainForm::ApplyAllButtonClick(TObject* /*Sender*/)
 {
     const TBusyCursor busy(this);
+    // All of it is one step, which selects the remembered entry again when done.
     const int remembered = ListBox1->ItemIndex();
-    {
-        const TScopedFlag applyingAll(state_.NowApplyAll);
-        const int count = ListBox1->Count();
-        for (int i = 0; i < count; ++i) {
-            ListBox1->SetItemIndex(i);
-            ApplyCurrentImage();
-        }
-        if (ColorAdjRB->IsChecked())
-            ApplyStyleProperties();
-    }
+    Document.Execute({QStringLiteral("Apply All"), remembered, [this](StyleObject& root) {
+                          const TScopedFlag applyingAll(state_.NowApplyAll);
+                          const int count = ListBox1->Count();
+                          for (int i = 0; i < count; ++i) {
+                              ListBox1->SetItemIndex(i);
+                              ApplyCurrentImage();
+                          }
+                          if (ColorAdjRB->IsChecked())
+                              ApplyStyleProperties(root);
+                      }});
+    // Nothing changed makes no step: the selection still comes back.
     ListBox1->SetItemIndex(remembered);
     RefreshStyle();
     NoneRB->SetIsChecked(true);
     StyleTestChk->SetIsChecked(true);
 }
 
-void TMainForm::ApplyStyleProperties()
+void TMainForm::ApplyStyleProperties(StyleObject& root)
 {
     // Nothing writes to the log; it is only emptied.
     TStringList& log = LogMemo->Lines();
@@ -73,6 +76,5 @@ void TMainForm::ApplyStyleProperties()
     edit.adjustColors = ColorPropertyChk->IsChecked();
     if (FontPropertyChk->IsChecked() && FontCB->ItemIndex() >= 0)
         edit.fontFamily = FontCB->Items()[FontCB->ItemIndex()];
-    if (StyleObject* root = StyleBook1->Style())
-        RecolourStyleProperties(*root, edit);
+    RecolourStyleProperties(root, edit);
 }

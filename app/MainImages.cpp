@@ -4,24 +4,27 @@
 
 #include "framework/graphics/Bitmap.h"
 #include "services/ImageFiles.h"
+#include "services/StyleCommands.h"
 #include "services/shell/OverwriteFile.h"
 
 using namespace fmx;
 
-void TMainForm::LoadImageButtonClick(TObject* Sender)
+void TMainForm::LoadImageButtonClick(TObject* /*Sender*/)
 {
     if (state_.NowImage == nullptr)
         return;
     ImageOpenDialog->FileName = state_.NowImageName;
     if (!ImageOpenDialog->Execute())
         return;
-    LoadImageFile(ImageOpenDialog->FileName, Sender);
+    LoadImageFile(ImageOpenDialog->FileName, QStringLiteral("Load Image"));
 }
 
-void TMainForm::LoadImageFile(const QString& FileName, TObject* Sender)
+void TMainForm::LoadImageFile(const QString& FileName, const QString& stepName)
 {
-    LoadImageFileInto(*state_.NowImage, state_.NowScale, FileName);
-    ListBox1Change(Sender);
+    TStyleCommand command = LoadImageCommand(ListBox1->ItemIndex(), *state_.NowImage, state_.NowScale, FileName);
+    command.Name = stepName;
+    // The document shows the entry with its new bitmap once the step is made.
+    ReportFailure(stepName, [&] { Document.Execute(std::move(command)); });
 }
 
 void TMainForm::SaveImageButtonClick(TObject* /*Sender*/)

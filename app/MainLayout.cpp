@@ -358,6 +358,12 @@ void TMainForm::CreateStatusLine()
     WWWLabel->SetCursor(crHandPoint);
     WWWLabel->SetText(kWebAddress);
 
+    StatusLabel = Layout1->Create<TLabel>("StatusLabel");
+    StatusLabel->SetAlign(TAlignLayout::Right);
+    StatusLabel->SetWidth(0);
+    StatusLabel->SetMargins({5, 0, 5, 0});
+    StatusLabel->SetShowHint(true);
+
     FileNameLabel = Layout1->Create<TLabel>("FileNameLabel");
     FileNameLabel->SetAlign(TAlignLayout::Client);
     FileNameLabel->SetMargins({5, 0, 0, 0});
@@ -405,8 +411,11 @@ void TMainForm::ConnectEvents()
     ApplyButton->OnClick = handler(&TMainForm::ApplyButtonClick);
     ApplyAllButton->OnClick = handler(&TMainForm::ApplyAllButtonClick);
 
-    // What a desktop user expects on top: Ctrl+O, Ctrl+S and dropping a file.
-    const auto shortcut = [this](QKeySequence::StandardKey key, void (TMainForm::*method)(TObject*), TButton* button) {
+    OnCloseQuery = [this](TObject* sender, bool& canClose) { FormCloseQuery(sender, canClose); };
+
+    // What a desktop user expects on top: Ctrl+O, Ctrl+S, undo and redo, and
+    // dropping a file. An edit box with the focus keeps Ctrl+Z for its text.
+    const auto shortcut = [this](const QKeySequence& key, void (TMainForm::*method)(TObject*), TButton* button) {
         auto* keys = new QShortcut(key, Widget());
         QObject::connect(keys, &QShortcut::activated, [this, method, button] {
             GuardedCall([this, method, button] { (this->*method)(button); });
@@ -414,5 +423,8 @@ void TMainForm::ConnectEvents()
     };
     shortcut(QKeySequence::Open, &TMainForm::OpenStyleButtonClick, OpenStyleButton);
     shortcut(QKeySequence::Save, &TMainForm::SaveStyleButtonClick, SaveStyleButton);
+    shortcut(QKeySequence(QKeySequence::Undo), &TMainForm::UndoShortcut, nullptr);
+    shortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), &TMainForm::RedoShortcut, nullptr);
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_Y), &TMainForm::RedoShortcut, nullptr);
     OnDropFiles = [this](const QStringList& files) { OpenDroppedFiles(files); };
 }

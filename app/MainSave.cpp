@@ -1,54 +1,118 @@
-// TMainForm: saving the style, exporting the built-in platform styles, and
-// trying the style on the window.
+// TMainForm: saving the style, the question before unsaved changes are
+// dropped, exporting the built-in platform styles, and trying the style on
+// the window.
 
 #include "Main.h"
 
+#include "framework/core/Exception.h"
 #include "framework/style/StyleManager.h"
 #include "services/shell/OverwriteFile.h"
 #include "services/shell/SetBusyCursor.h"
 #include "services/StyleFile.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 using namespace fmx;
 
 void TMainForm::SaveStyleButtonClick(TObject* /*Sender*/)
 {
-    // Nothing selected since a style was read: nothing to save. A failed
-    // open leaves no style, which SaveStyleToFile reports.
-    if (state_.NowImage == nullptr && StyleBook1->Style() != nullptr)
-        return;
-    if (!StyleSaveDialog->Execute())
-        return;
-    SaveStyleToFile(StyleBook1->Style(), StyleSaveDialog->FileName);
+    SaveStyle();
 }
 
-void TMainForm::SaveStyleToFile(StyleObject* Style, const QString& FileName)
+bool TMainForm::SaveStyle()
+{
+    // Saved whenever a style is loaded, also one that lists no images.
+    if (!StyleSaveDialog->Execute())
+        return false;
+    const QString fileName = StyleSaveDialog->FileName;
+    bool saved = false;
+    ReportFailure(QStringLiteral("Save"), [&] { saved = SaveStyleToFile(Document.Style(), fileName); });
+    if (saved) {
+        Document.MarkSaved();
+        ShowStatus(QStringLiteral("Saved %1").arg(QFileInfo(fileName).fileName()));
+    }
+    return saved;
+}
+
+bool TMainForm::SaveStyleToFile(StyleObject* Style, const QString& FileName)
 {
     if (Style == nullptr) {
         TDialogServiceSync::ShowMessage(QStringLiteral("Style not't found."));
-        return;
+        return false;
     }
     if (!OverwriteFile(FileName))
-        return;
+        return false;
     const TBusyCursor busy(this);
     SaveStyleFile(*Style, FileName);
+    return true;
+}
+
+bool TMainForm::MayDropStyle(const QString& before)
+{
+    if (!Document.IsModified())
+        return true;
+    const QString question = QStringLiteral("Save changes to \"%1\" before %2?")
+                                 .arg(QFileInfo(Document.FileName()).fileName(), before);
+    // Closing the question without an answer leaves everything as it was.
+    TModalResult answer = mrCancel;
+    TDialogService::MessageDialog(question, TMsgDlgType::mtConfirmation,
+                                  {TMsgDlgBtn::mbSave, TMsgDlgBtn::mbDiscard, TMsgDlgBtn::mbCancel},
+                                  TMsgDlgBtn::mbSave, 0, [&answer](TModalResult result) { answer = result; });
+    if (answer == mrSave)
+        return SaveStyle();
+    return answer == mrDiscard;
+}
+
+void TMainForm::FormCloseQuery(TObject* /*Sender*/, bool& CanClose)
+{
+    CanClose = MayDropStyle(QStringLiteral("closing"));
+}
+
+QString TMainForm::ExportFolder() const
+{
+    // An installed copy lives where its user cannot write.
+    if (QFileInfo(state_.SysPath).isWritable() || environment_.ExportFallbackFolder.isEmpty())
+        return state_.SysPath;
+    const QString folder = QDir(environment_.ExportFallbackFolder).absolutePath() + u'/';
+    if (!QDir().mkpath(folder))
+        throw EFileError(QStringLiteral("Cannot create the folder \"%1\".").arg(folder));
+    return folder;
 }
 
 void TMainForm::WinStyleCBChange(TObject* /*Sender*/)
 {
     const int index = WinStyleCB->ItemIndex();
-    if (index < 0)
+    if (index < 0 || WinStyleCB->IsUpdating())
         return;
     const QString name = WinStyleCB->Items()[index];
     StyleObject* style = TStyleManager::GetStyleResource(name);
     if (style == nullptr)
         return;
-    state_.StyleFileName = state_.SysPath + name + QStringLiteral(".style");
-    SaveStyleToFile(style, state_.StyleFileName);
-    // Also after No to overwriting: the file already there is opened.
-    OpenStyle(state_.StyleFileName);
+    // An export that does not happen leaves no entry shown, so choosing it again tries again.
+    const auto showNoEntry = [this] {
+        TUpdateBlock update(WinStyleCB);
+        WinStyleCB->SetItemIndex(-1);
+    };
+    if (!MayDropStyle(QStringLiteral("exporting %1").arg(name))) {
+        showNoEntry();
+        return;
+    }
+    try {
+        ReportFailure(QStringLiteral("Export"), [&] {
+            const QString fileName = ExportFolder() + name + QStringLiteral(".style");
+            SaveStyleToFile(style, fileName);
+            // Also after No to overwriting: the file already there is opened.
+            OpenStyle(fileName);
+            ShowStatus(QStringLiteral("Exported %1 to %2").arg(name, fileName));
+        });
+    } catch (...) {
+        showNoEntry();
+        throw;
+    }
 }
 
 void TMainForm::StyleTestChkChange(TObject* /*Sender*/)
 {
-    SetStyleBook(StyleTestChk->IsChecked() ? StyleBook1.get() : nullptr);
+    SetStyleBook(StyleTestChk->IsChecked() ? StyleBook1 : nullptr);
 }

@@ -6,7 +6,6 @@
 #include "framework/graphics/MultiResBitmap.h"
 #include "services/ImageCatalogue.h"
 #include "services/shell/SetBusyCursor.h"
-#include "services/StyleFile.h"
 
 #include <QFileInfo>
 
@@ -14,34 +13,40 @@ using namespace fmx;
 
 void TMainForm::OpenStyleButtonClick(TObject* /*Sender*/)
 {
-    if (StyleOpenDialog->Execute())
+    if (MayDropStyle(QStringLiteral("opening another style")) && StyleOpenDialog->Execute())
         OpenStyle(StyleOpenDialog->FileName);
 }
 
 void TMainForm::RestoreStyleButtonClick(TObject* /*Sender*/)
 {
-    OpenStyle(state_.StyleFileName);
+    if (MayDropStyle(QStringLiteral("restoring it from the file")))
+        OpenStyle(Document.FileName());
 }
 
 void TMainForm::OpenStyle(const QString& FileName)
 {
     const TBusyCursor busy(this);
-    SetStyleBook(nullptr);
-    StyleTestChk->SetIsChecked(false);
-    LoadStyleFile(FileName);
-    RebuildCatalogue();
-    SelectDefaultEntry();
-    if (ListBox1->ItemIndex() < 0)
-        ForgetSelection();
-    ColorAdjRB->SetIsChecked(true);
+    // The document reads the whole file before it lets go of the old style.
+    ReportFailure(QStringLiteral("Open"), [&] { Document.Open(FileName); });
 }
 
-void TMainForm::LoadStyleFile(const QString& FileName)
+void TMainForm::StyleReplacing()
 {
-    FileNameLabel->SetText(FileName);
-    state_.StyleFileName = FileName;
+    // Nothing may draw from or point into the tree about to go.
+    SetStyleBook(nullptr);
+    StyleTestChk->SetIsChecked(false);
+    ListBox1->Clear();
+    ForgetSelection();
+}
+
+void TMainForm::StyleReplaced()
+{
+    FileNameLabel->SetText(Document.FileName());
     RestoreStyleButton->SetVisible(true);
-    LoadStyleFileInto(*StyleBook1, FileName);
+    ShowStatus(QString());
+    RebuildCatalogue();
+    SelectDefaultEntry();
+    ColorAdjRB->SetIsChecked(true);
 }
 
 void TMainForm::RebuildCatalogue()
@@ -61,12 +66,6 @@ void TMainForm::SelectDefaultEntry()
             return;
         }
     }
-}
-
-void TMainForm::StyleReplaced()
-{
-    ListBox1->Clear();
-    ForgetSelection();
 }
 
 void TMainForm::ForgetSelection()
@@ -121,9 +120,13 @@ void TMainForm::OpenDroppedFiles(const QStringList& files)
         return suffix.compare(QLatin1String("style"), Qt::CaseInsensitive) == 0
             || suffix.compare(QLatin1String("fsf"), Qt::CaseInsensitive) == 0;
     };
-    if (!files.isEmpty() && isStyleFile(files.first()))
-        OpenStyle(files.first());
+    if (files.isEmpty())
+        return;
+    if (isStyleFile(files.first())) {
+        if (MayDropStyle(QStringLiteral("opening \"%1\"").arg(QFileInfo(files.first()).fileName())))
+            OpenStyle(files.first());
+    }
     // An image replaces the selected bitmap, as Load Image with that file.
-    else if (!files.isEmpty() && state_.NowImage && TBitmapCodecManager::CodecForFileName(files.first()))
-        LoadImageFile(files.first(), nullptr);
+    else if (state_.NowImage && TBitmapCodecManager::CodecForFileName(files.first()))
+        LoadImageFile(files.first(), QStringLiteral("Drop Image"));
 }

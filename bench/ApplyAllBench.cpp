@@ -7,30 +7,13 @@
 #include "services/StyleFile.h"
 
 #include "BenchApplication.h"
+#include "BenchData.h"
 
-#include <QBuffer>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
 namespace {
-
-QString LargestBuiltInStyle()
-{
-    QString largest;
-    qint64 largestSize = -1;
-    for (const QString& name : fmx::TStyleManager::StyleResourceNames()) {
-        QBuffer buffer;
-        buffer.open(QIODevice::WriteOnly);
-        fmx::TStyleStreaming::SaveToStream(*fmx::TStyleManager::GetStyleResource(name), buffer,
-                                           fmx::TStyleFormat::Indexed);
-        if (buffer.size() > largestSize) {
-            largestSize = buffer.size();
-            largest = name;
-        }
-    }
-    return largest;
-}
 
 void BM_ApplyAllLargestBuiltInStyle(benchmark::State& state)
 {

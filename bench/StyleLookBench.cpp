@@ -18,7 +18,7 @@ void BM_RestyleWindow(benchmark::State& state)
     fmx::InstallStyleBookLook();
     TMainForm form;
     form.StyleBook1->setStyle(fmx::TStyleManager::GetStyleResource(QStringLiteral("iosstyle"))->clone());
-    form.SetStyleBook(form.StyleBook1.get());
+    form.SetStyleBook(form.StyleBook1);
     QImage image(form.Widget()->size(), QImage::Format_ARGB32_Premultiplied);
     form.Widget()->render(&image);
     for (auto _ : state) {

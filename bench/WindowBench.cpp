@@ -3,6 +3,7 @@
 // the event loop paint what changed, with the offscreen platform.
 
 #include "BenchApplication.h"
+#include "BenchData.h"
 #include "app/Main.h"
 #include "framework/graphics/BitmapCodec.h"
 #include "framework/platform/ScriptedDialogs.h"
@@ -29,32 +30,9 @@ using namespace fmx;
 
 constexpr int kSide = 2048;
 
-// A lit sphere fading out towards the corners, with grain so that the PNG
-// is as large as a real artwork's.
-QByteArray SoftPng()
-{
-    QImage image(kSide, kSide, QImage::Format_ARGB32);
-    quint32 seed = 2016;
-    for (int y = 0; y < kSide; ++y) {
-        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < kSide; ++x) {
-            seed = seed * 1664525u + 1013904223u;
-            const double d = std::hypot(x - kSide / 2.0, y - kSide / 2.0) / (kSide / 2.0);
-            const int alpha = std::clamp(int(255 * (1.2 - d)), 0, 255);
-            const int grain = int(seed >> 28);
-            row[x] = qRgba(180 + grain, 90 + grain, 60 + (x >> 4) % 64, alpha);
-        }
-    }
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return png;
-}
-
 const QByteArray& BigPng()
 {
-    static const QByteArray png = SoftPng();
+    static const QByteArray png = SoftPng(kSide);
     return png;
 }
 

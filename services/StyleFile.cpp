@@ -4,6 +4,7 @@
 #include "framework/core/Files.h"
 #include "framework/style/BinaryObjectStream.h"
 #include "framework/style/IndexedStyle.h"
+#include "framework/style/StyleReader.h"
 
 #include <QByteArrayView>
 
@@ -130,14 +131,36 @@ QByteArray WithoutPlatformLines(const QByteArray& text)
     return kept;
 }
 
+TStyleFormat EncodingOf(QByteArrayView bytes)
+{
+    if (IsFmxStyleSignature(bytes))
+        return TStyleFormat::Indexed;
+    return bytes.startsWith(kBinaryStreamSignature) ? TStyleFormat::Binary : TStyleFormat::Text;
+}
+
+// The bytes the reader gets: a text style without its platform lines.
+QByteArray ReadableStyleBytes(const QString& fileName)
+{
+    const QByteArray bytes = ReadWholeFile(fileName);
+    return IsBinaryStyle(bytes) ? bytes : WithoutPlatformLines(bytes);
+}
+
 }  // namespace
 
 void LoadStyleFileInto(TStyleBook& book, const QString& fileName)
 {
-    QByteArray bytes = ReadWholeFile(fileName);
-    if (!IsBinaryStyle(bytes))
-        bytes = WithoutPlatformLines(bytes);
-    book.LoadFromBytes(std::move(bytes), fileName);
+    book.LoadFromBytes(ReadableStyleBytes(fileName), fileName);
+}
+
+TStyleFileContents ReadStyleFile(const QString& fileName)
+{
+    const QByteArray bytes = ReadableStyleBytes(fileName);
+    if (bytes.isEmpty())
+        throw EReadError(QStringLiteral("%1: the file is empty, no style to read").arg(fileName));
+    TStyleFileContents contents;
+    contents.encoding = EncodingOf(bytes);
+    contents.root = readStyle(bytes, fileName, &contents.warnings);
+    return contents;
 }
 
 void SaveStyleFile(StyleObject& style, const QString& fileName)

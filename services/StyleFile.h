@@ -6,6 +6,9 @@
 #include "framework/style/StyleBook.h"
 
 #include <QString>
+#include <QStringList>
+
+#include <memory>
 
 // Writes the style in that file name's encoding to a temporary file beside
 // it, renamed over it only when complete: a failed or interrupted save
@@ -19,3 +22,13 @@ void SaveStyleFile(fmx::StyleObject& style, const QString& fileName);
 // Read errors name the file and its lines as they are on disk. A damaged
 // style leaves the book without a style, as its loads do.
 void LoadStyleFileInto(fmx::TStyleBook& book, const QString& fileName);
+
+// A style file read as LoadStyleFileInto reads it, into a tree of its own,
+// so that nothing else changes when reading fails. A file without bytes
+// holds no style and is an error.
+struct TStyleFileContents {
+    std::unique_ptr<fmx::StyleObject> root;
+    fmx::TStyleFormat encoding = fmx::TStyleFormat::Text;
+    QStringList warnings;
+};
+TStyleFileContents ReadStyleFile(const QString& fileName);

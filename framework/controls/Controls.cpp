@@ -1,5 +1,6 @@
 #include "Controls.h"
 
+#include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QLayout>
@@ -490,6 +491,13 @@ protected:
         if (!event->spontaneous())
             GuardedCall([this] { form_->DoShow(); });
     }
+    void closeEvent(QCloseEvent* event) override
+    {
+        if (form_->CloseQuery())
+            QWidget::closeEvent(event);
+        else
+            event->ignore();
+    }
     void resizeEvent(QResizeEvent* event) override
     {
         QWidget::resizeEvent(event);
@@ -616,6 +624,19 @@ void TForm::VirtualKeyboardChanged(const TVKStateChangeMessage& message)
     const TVirtualKeyboardEvent& event = message.KeyboardVisible() ? OnVirtualKeyboardShown : OnVirtualKeyboardHidden;
     if (event)
         event(this, message.KeyboardVisible(), message.KeyboardBounds());
+}
+
+bool TForm::CloseQuery()
+{
+    if (!OnCloseQuery)
+        return true;
+    bool canClose = false;
+    GuardedCall([this, &canClose] {
+        bool answer = true;
+        OnCloseQuery(this, answer);
+        canClose = answer;
+    });
+    return canClose;
 }
 
 void TForm::DoDropFiles(const QStringList& files)

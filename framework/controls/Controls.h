@@ -256,6 +256,8 @@ public:
 
     TNotifyEvent OnCreate;
     TNotifyEvent OnShow;
+    // Asked before the window closes; CanClose set to false keeps it open.
+    std::function<void(TObject* Sender, bool& CanClose)> OnCloseQuery;
     // Files dropped on the window, as local paths.
     std::function<void(const QStringList& files)> OnDropFiles;
     // Raised after the window's style book changed.
@@ -276,6 +278,8 @@ protected:
 private:
     friend class TFormWidget;
     void DoShow();
+    // OnCloseQuery's answer; a failing handler keeps the window open.
+    bool CloseQuery();
     void DoDropFiles(const QStringList& files);
     void VirtualKeyboardChanged(const TVKStateChangeMessage& message);
 

@@ -6,6 +6,7 @@
 
 #include <QHashFunctions>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 
@@ -163,6 +164,37 @@ bool TCustomBitmapItem::holdsStoredPixels() const
     return !png.isEmpty() && decodeImage(png, "png").image == pixels;
 }
 
+QByteArray TBitmapItemState::storedPng() const
+{
+    return pngOf(stored);
+}
+
+void TBitmapItemState::dropDecodedPixels()
+{
+    bitmap = TBitmap();
+    decoded = false;
+    decodedFingerprint.reset();
+    heldPixels = 0;
+}
+
+TBitmapItemState TCustomBitmapItem::SaveState() const
+{
+    return {stored_, bitmap_, decoded_, replaced_, decodedChangeCount_, decodedFingerprint_, heldPixels_};
+}
+
+void TCustomBitmapItem::RestoreState(const TBitmapItemState& state)
+{
+    stored_ = state.stored;
+    bitmap_ = state.bitmap;
+    decoded_ = state.decoded;
+    replaced_ = state.replaced;
+    decodedChangeCount_ = state.decodedChangeCount;
+    decodedFingerprint_ = state.decodedFingerprint;
+    written_.reset();
+    // The pixels were held before, so they go back without asking the budget.
+    decodedPixelsHeld += state.heldPixels - std::exchange(heldPixels_, state.heldPixels);
+}
+
 CollectionItem TCustomBitmapItem::encodedItem() const
 {
     CollectionItem item = stored_;
@@ -208,6 +240,21 @@ TCustomBitmapItem& TCustomMultiResBitmap::Add(float scale)
     item.set(scaleName, FloatValue{scale, FloatType::Single});
     items_.push_back(std::unique_ptr<TCustomBitmapItem>(new TCustomBitmapItem(*this, std::move(item))));
     return *items_.back();
+}
+
+std::vector<std::unique_ptr<TCustomBitmapItem>> TCustomMultiResBitmap::TakeItems(int from)
+{
+    const auto first = items_.begin() + std::clamp(from, 0, Count());
+    std::vector<std::unique_ptr<TCustomBitmapItem>> taken(std::make_move_iterator(first),
+                                                          std::make_move_iterator(items_.end()));
+    items_.erase(first, items_.end());
+    return taken;
+}
+
+void TCustomMultiResBitmap::AppendItems(std::vector<std::unique_ptr<TCustomBitmapItem>> items)
+{
+    for (auto& item : items)
+        items_.push_back(std::move(item));
 }
 
 TCustomBitmapItem* TCustomMultiResBitmap::ItemByScale(float scale, bool exactMatch, bool includeEmpty) const

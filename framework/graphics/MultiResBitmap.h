@@ -30,6 +30,25 @@ inline constexpr unsigned kBitmapThreads = 2;
 
 class TCustomMultiResBitmap;
 
+// Everything of an item that work can change, to be put back exactly: its
+// stored bytes, its pixels and whether they differ from the stored ones.
+// Copies share bytes and pixels until either side writes, so keeping a
+// state costs nothing until the item takes other pixels.
+struct TBitmapItemState {
+    CollectionItem stored;
+    TBitmap bitmap;
+    bool decoded = false;
+    bool replaced = false;
+    quint64 decodedChangeCount = 0;
+    std::optional<size_t> decodedFingerprint;
+    qint64 heldPixels = 0;
+
+    // The stored PNG bytes, sharing the state's.
+    QByteArray storedPng() const;
+    // Forgets the pixels where they come back from the stored bytes.
+    void dropDecodedPixels();
+};
+
 class TCustomBitmapItem {
 public:
     TCustomBitmapItem(const TCustomBitmapItem&) = delete;
@@ -56,6 +75,9 @@ public:
     // The PNG bytes as the style stored them when read; empty for an item
     // read without pixels.
     QByteArray StoredPng() const;
+
+    TBitmapItemState SaveState() const;
+    void RestoreState(const TBitmapItemState& state);
 
 private:
     friend class TCustomMultiResBitmap;
@@ -91,6 +113,10 @@ public:
     TCustomBitmapItem& Items(int index) const { return *items_.at(size_t(index)); }
     // Appends an empty item with that scale.
     TCustomBitmapItem& Add(float scale);
+    // The items from index on, taken out whole (to take an Add back), and
+    // put back at the end.
+    std::vector<std::unique_ptr<TCustomBitmapItem>> TakeItems(int from);
+    void AppendItems(std::vector<std::unique_ptr<TCustomBitmapItem>> items);
 
     // The scale is rounded to three decimals; items are walked in order,
     // empty ones skipped unless includeEmpty. Gives the first item within

@@ -18,6 +18,8 @@ TModalResult ModalResultOf(TMsgDlgBtn button)
     case TMsgDlgBtn::mbRetry: return mrRetry;
     case TMsgDlgBtn::mbIgnore: return mrIgnore;
     case TMsgDlgBtn::mbClose: return mrClose;
+    case TMsgDlgBtn::mbSave: return mrSave;
+    case TMsgDlgBtn::mbDiscard: return mrDiscard;
     }
     return mrNone;
 }
@@ -125,6 +127,8 @@ QMessageBox::StandardButton qtButton(TMsgDlgBtn button)
     case TMsgDlgBtn::mbRetry: return QMessageBox::Retry;
     case TMsgDlgBtn::mbIgnore: return QMessageBox::Ignore;
     case TMsgDlgBtn::mbClose: return QMessageBox::Close;
+    case TMsgDlgBtn::mbSave: return QMessageBox::Save;
+    case TMsgDlgBtn::mbDiscard: return QMessageBox::Discard;
     }
     return QMessageBox::NoButton;
 }

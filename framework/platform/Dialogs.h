@@ -19,9 +19,12 @@ constexpr TModalResult mrIgnore = 5;
 constexpr TModalResult mrYes = 6;
 constexpr TModalResult mrNo = 7;
 constexpr TModalResult mrClose = 8;
+// Beyond the framework's results: the answers to a question about unsaved work.
+constexpr TModalResult mrSave = 20;
+constexpr TModalResult mrDiscard = 21;
 
 enum class TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation, mtCustom };
-enum class TMsgDlgBtn { mbYes, mbNo, mbOK, mbCancel, mbAbort, mbRetry, mbIgnore, mbClose };
+enum class TMsgDlgBtn { mbYes, mbNo, mbOK, mbCancel, mbAbort, mbRetry, mbIgnore, mbClose, mbSave, mbDiscard };
 using TMsgDlgButtons = std::vector<TMsgDlgBtn>;
 
 // The modal result a button ends its dialog with.

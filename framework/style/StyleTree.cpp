@@ -1,5 +1,7 @@
 #include "StyleTree.h"
 
+#include "PropertyChanges.h"
+
 #include <algorithm>
 
 namespace fmx {
@@ -108,6 +110,12 @@ bool removeProperty(std::vector<Property>& properties, const QString& path)
 const Value* CollectionItem::find(const QString& name) const { return findProperty(properties, name); }
 Value* CollectionItem::find(const QString& name) { return findProperty(properties, name); }
 void CollectionItem::set(const QString& name, Value value) { setProperty(properties, name, std::move(value)); }
+
+void StyleObject::setProperty(const QString& path, Value value)
+{
+    TPropertyRecorder::willChange(*this, path);
+    fmx::setProperty(properties, path, std::move(value));
+}
 
 StyleObject::StyleObject(QString className, QString objectName)
     : ObjectHeader{std::move(className), std::move(objectName), ObjectKeyword::Object, std::nullopt}

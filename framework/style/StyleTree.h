@@ -249,7 +249,8 @@ public:
 
     const Value* property(const QString& path) const { return findProperty(properties, path); }
     Value* property(const QString& path) { return findProperty(properties, path); }
-    void setProperty(const QString& path, Value value) { fmx::setProperty(properties, path, std::move(value)); }
+    // The one way work changes a property, so a TPropertyRecorder sees it.
+    void setProperty(const QString& path, Value value);
 
     const std::vector<std::unique_ptr<StyleObject>>& children() const { return children_; }
     int childCount() const { return int(children_.size()); }

@@ -119,7 +119,7 @@ TEST_F(ApplyTest, ApplyAllFollowsTheModeAndTheColourSwitch)
         EXPECT_EQ(textColor(), c.text);
         EXPECT_TRUE(form->NoneRB->IsChecked());
         EXPECT_TRUE(form->StyleTestChk->IsChecked()) << "the window always shows the edited style";
-        EXPECT_EQ(form->StyleBook(), form->StyleBook1.get());
+        EXPECT_EQ(form->StyleBook(), form->StyleBook1);
         EXPECT_FALSE(form->WorkingState().NowApplyAll);
         EXPECT_TRUE(dialogs->errors().isEmpty()) << dialogs->errors().join('\n').toStdString();
         expectBusyCursorAround();

@@ -24,7 +24,7 @@ TEST_F(CommandLineTest, AFileNamedAtStartOpensAsOpenStyleWould)
     ApplyCommandLine(*form, commandLine);
     EXPECT_EQ(entries(), QStringList{"start.png=1"});
     EXPECT_EQ(form->ListBox1->ItemIndex(), 0);
-    EXPECT_EQ(form->WorkingState().StyleFileName, path);
+    EXPECT_EQ(form->Document.FileName(), path);
     EXPECT_TRUE(form->ColorAdjRB->IsChecked());
     EXPECT_TRUE(dialogs->fileDialogs().empty()) << "nothing asked";
 }

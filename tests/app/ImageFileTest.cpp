@@ -251,6 +251,7 @@ TEST_F(ImageFileTest, ADroppedImageLoadsIntoTheSelectionAndAStyleStillOpens)
     const StyleObject* root = form->StyleBook1->Style();
     form->OnDropFiles({write("notes.txt", "hello")});
     EXPECT_EQ(form->StyleBook1->Style(), root);
+    dialogs->answerMessage(mrDiscard);
     form->OnDropFiles({write("other.style", styleText(imageObject("o.png", {{"1", kRed16}})))});
     EXPECT_EQ(entries(), QStringList({"o.png=1"}));
     EXPECT_TRUE(errors().isEmpty());

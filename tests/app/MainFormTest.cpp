@@ -124,7 +124,7 @@ TEST_F(MainFormTest, StartsEmptyWithItsDialogsAndFontsPrepared)
     EXPECT_TRUE(form->NoneRB->IsChecked());
     EXPECT_EQ(form->WorkingState().NowImage, nullptr);
     EXPECT_EQ(form->WorkingState().SysPath, "/opt/tintlathe/bin/");
-    EXPECT_EQ(form->StyleBook(), form->StyleBook1.get());
+    EXPECT_EQ(form->StyleBook(), form->StyleBook1);
     EXPECT_EQ(form->StyleOpenDialog->Filter,
               "Firemonkey Style (*.style)|*.style|Firemonkey Style Binary (*.fsf)|*.fsf|All files|*.*");
     EXPECT_EQ(form->StyleSaveDialog->DefaultExt, "style");
@@ -385,51 +385,41 @@ TEST_F(MainFormTest, ReopeningSelectsIntoTheNewTree)
     EXPECT_EQ(form->WorkingState().NowBitmap, &MultiResBitmapOf(*form->WorkingState().NowImage).Items(2).Bitmap());
 }
 
-TEST_F(MainFormTest, AZeroByteFileKeepsThePreviousTree)
+// A file that is no style is an error that changes nothing: the style, its
+// catalogue, the selection and the file name stay.
+TEST_F(MainFormTest, AnEmptyOrDamagedFileShowsItsErrorAndKeepsTheStyle)
 {
-    open(write("mine.style", styleText("", kTwoImages).toUtf8()));
-    const StyleObject* root = form->StyleBook1->Style();
-    form->ListBox1->SetItemIndex(4);
-    const QString empty = write("empty.style", QByteArray());
-    open(empty);
-    EXPECT_TRUE(dialogs->errors().isEmpty());
-    EXPECT_EQ(form->StyleBook1->Style(), root);
-    EXPECT_EQ(form->ListBox1->Count(), 6);
-    EXPECT_EQ(form->ListBox1->ItemIndex(), 2);
-    EXPECT_EQ(form->WorkingState().NowImage, root->findChild("Win style.png"));
-    EXPECT_EQ(form->FileNameLabel->Text(), empty);
-    EXPECT_EQ(form->WorkingState().StyleFileName, empty);
-}
-
-TEST_F(MainFormTest, ADamagedFileShowsItsErrorAndLeavesNothingPointingIntoTheOldTree)
-{
-    open(write("mine.style", styleText("", kTwoImages).toUtf8()));
-    ASSERT_NE(form->WorkingState().NowImage, nullptr);
-    cursor->calls.clear();
-    const QString damaged = write("damaged.style", "object TStyleContainer\n  object TImage\n    StyleName = \n");
-    open(damaged);
-    ASSERT_EQ(dialogs->errors().size(), 1);
-    // The reader's own message, naming the file and the line.
-    EXPECT_TRUE(dialogs->errors()[0].startsWith(damaged + ", line ")) << dialogs->errors()[0].toStdString();
-    EXPECT_EQ(form->StyleBook1->Style(), nullptr);
-    EXPECT_EQ(form->ListBox1->Count(), 0);
-    EXPECT_EQ(form->ListBox1->ItemIndex(), -1);
-    EXPECT_EQ(form->WorkingState().NowImage, nullptr);
-    EXPECT_EQ(form->WorkingState().NowBitmap, nullptr);
-    EXPECT_TRUE(form->ViewImage->Bitmap().IsEmpty());
-    EXPECT_EQ(form->WorkingState().StyleFileName, damaged);
-    EXPECT_EQ(cursor->calls, (std::vector<TCursor>{crHourGlass, crDefault}));
-    // The image buttons do nothing (Save Style reports the missing style).
-    dialogs->clearRecords();
-    for (TButton* button : {form->LoadImageButton, form->SaveImageButton})
-        static_cast<QPushButton*>(button->Widget())->click();
-    EXPECT_TRUE(dialogs->fileDialogs().empty());
-    EXPECT_TRUE(dialogs->messageDialogs().empty());
-    EXPECT_TRUE(dialogs->shownMessages().isEmpty());
-
-    // A good style opens again after that.
-    open(write("mine.style", styleText("", kTwoImages).toUtf8()));
-    EXPECT_EQ(form->ListBox1->ItemIndex(), 2);
+    const QString mine = write("mine.style", styleText("", kTwoImages).toUtf8());
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        QString error;  // how the message begins
+    } cases[] = {
+        {"empty.style", {}, dir.filePath("empty.style") + ": the file is empty"},
+        // The reader's own message, naming the file and the line.
+        {"damaged.style", "object TStyleContainer\n  object TImage\n    StyleName = \n",
+         dir.filePath("damaged.style") + ", line "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        open(mine);
+        const StyleObject* root = form->StyleBook1->Style();
+        form->ListBox1->SetItemIndex(4);
+        const StyleObject* selected = form->WorkingState().NowImage;
+        dialogs->clearRecords();
+        cursor->calls.clear();
+        open(write(QLatin1String(c.name), c.bytes));
+        ASSERT_EQ(dialogs->errors().size(), 1);
+        EXPECT_TRUE(dialogs->errors()[0].startsWith(c.error)) << dialogs->errors()[0].toStdString();
+        EXPECT_EQ(form->StyleBook1->Style(), root);
+        EXPECT_EQ(form->ListBox1->Count(), 6);
+        EXPECT_EQ(form->ListBox1->ItemIndex(), 4);
+        EXPECT_EQ(form->WorkingState().NowImage, selected);
+        EXPECT_FALSE(form->ViewImage->Bitmap().IsEmpty());
+        EXPECT_EQ(form->FileNameLabel->Text(), mine);
+        EXPECT_EQ(form->Document.FileName(), mine);
+        EXPECT_EQ(cursor->calls, (std::vector<TCursor>{crHourGlass, crDefault}));
+    }
 }
 
 TEST_F(MainFormTest, AMissingFileShowsItsErrorAndKeepsThePreviousStyle)
@@ -443,8 +433,8 @@ TEST_F(MainFormTest, AMissingFileShowsItsErrorAndKeepsThePreviousStyle)
     EXPECT_TRUE(dialogs->errors()[0].contains(missing));
     EXPECT_EQ(form->ListBox1->Count(), 6);
     EXPECT_EQ(form->WorkingState().NowImage, image);
-    EXPECT_EQ(form->FileNameLabel->Text(), missing);
-    EXPECT_EQ(form->WorkingState().StyleFileName, missing);
+    EXPECT_EQ(form->FileNameLabel->Text(), dir.filePath("mine.style"));
+    EXPECT_EQ(form->Document.FileName(), dir.filePath("mine.style"));
     EXPECT_TRUE(form->RestoreStyleButton->Visible());
     EXPECT_EQ(form->StyleBook(), nullptr);
     EXPECT_EQ(cursor->calls, (std::vector<TCursor>{crHourGlass, crDefault}));
@@ -455,7 +445,7 @@ TEST_F(MainFormTest, CancellingTheDialogChangesNothing)
     dialogs->answerFile(std::nullopt);
     static_cast<QPushButton*>(form->OpenStyleButton->Widget())->click();
     EXPECT_TRUE(cursor->calls.empty());
-    EXPECT_EQ(form->StyleBook(), form->StyleBook1.get());
+    EXPECT_EQ(form->StyleBook(), form->StyleBook1);
     EXPECT_FALSE(form->RestoreStyleButton->Visible());
 }
 
@@ -480,7 +470,7 @@ TEST_F(MainFormTest, CtrlOAndADroppedFileOpenThroughTheSameHandler)
     form->OnDropFiles({path});
     EXPECT_TRUE(dialogs->fileDialogs().empty());
     EXPECT_EQ(form->ListBox1->Count(), 6);
-    EXPECT_EQ(form->WorkingState().StyleFileName, path);
+    EXPECT_EQ(form->Document.FileName(), path);
 
     QShortcut* openKeys = nullptr;
     for (QShortcut* shortcut : form->Widget()->findChildren<QShortcut*>()) {

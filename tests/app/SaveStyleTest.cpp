@@ -76,7 +76,7 @@ TEST_F(SaveStyleTest, ASavedStyleOpensAgainWithTheSameCatalogueAndPixels)
         const QString path = dir.filePath(QString::fromLatin1(name));
         save(path);
         // Saving names no new file in the window: Restore Style still rereads the opened one.
-        EXPECT_EQ(form->WorkingState().StyleFileName, original) << name;
+        EXPECT_EQ(form->Document.FileName(), original) << name;
         EXPECT_EQ(form->FileNameLabel->Text(), original) << name;
         open(path);
         EXPECT_EQ(entries(), catalogue) << name;
@@ -114,30 +114,32 @@ TEST_F(SaveStyleTest, AnExistingFileIsOverwrittenOnlyAfterYes)
     EXPECT_TRUE(dialogs->shownMessages().isEmpty());
 }
 
-TEST_F(SaveStyleTest, NothingHappensBeforeAnEntryIsSelected)
+TEST_F(SaveStyleTest, BeforeAnyStyleIsOpenedThereIsNoneToSave)
 {
-    click(form->SaveStyleButton);
-    EXPECT_TRUE(dialogs->fileDialogs().empty());
-
-    // A style without images selects nothing either.
-    open(write("none.style", styleText("  object TLayout\n  end\n")));
-    click(form->SaveStyleButton);
-    EXPECT_EQ(dialogs->fileDialogs().size(), 1u);
-}
-
-TEST_F(SaveStyleTest, AfterAFailedOpenSavingReportsThatThereIsNoStyle)
-{
-    open(write("two.style", kTwoImages));
-    open(write("damaged.style", "object TStyleContainer\n  object"));
-    ASSERT_EQ(form->StyleBook1->Style(), nullptr);
     const QString target = write("target.style", "keep me");
-
     save(target);
-    EXPECT_EQ(dialogs->fileDialogs().size(), 3u);
+    EXPECT_EQ(dialogs->fileDialogs().size(), 1u);
     EXPECT_EQ(dialogs->shownMessages(), QStringList({"Style not't found."}));
     for (const auto& shown : dialogs->messageDialogs())
         EXPECT_NE(shown.type, TMsgDlgType::mtConfirmation);
     EXPECT_EQ(fileBytes(target), "keep me");
+
+    // A style without images, where nothing is ever selected, is saved.
+    open(write("none.style", styleText("  object TLayout\n  end\n")));
+    const QString saved = dir.filePath("none-saved.style");
+    save(saved);
+    EXPECT_TRUE(fileBytes(saved).startsWith("object TStyleContainer"));
+}
+
+TEST_F(SaveStyleTest, AfterAFailedOpenTheStyleStillOpenIsSaved)
+{
+    open(write("two.style", kTwoImages));
+    open(write("damaged.style", "object TStyleContainer\n  object"));
+    ASSERT_NE(form->StyleBook1->Style(), nullptr);
+    const QString target = dir.filePath("target.style");
+    save(target);
+    EXPECT_TRUE(dialogs->shownMessages().isEmpty());
+    EXPECT_TRUE(fileBytes(target).contains("b.png"));
 }
 
 TEST_F(SaveStyleTest, ASaveThatFailsHalfWayKeepsTheOldFileAndLeavesNothingBehind)
@@ -211,7 +213,7 @@ TEST_F(SaveStyleTest, ExportingWritesTheStyleBesideTheProgramAndOpensIt)
     const QString exported = dir.filePath("iosstyle.style");
     ASSERT_TRUE(dialogs->errors().isEmpty()) << dialogs->errors().join('\n').toStdString();
     EXPECT_TRUE(fileBytes(exported).startsWith("object "));
-    EXPECT_EQ(form->WorkingState().StyleFileName, exported);
+    EXPECT_EQ(form->Document.FileName(), exported);
     EXPECT_EQ(form->FileNameLabel->Text(), exported);
     EXPECT_EQ(entries().size(), 12);
     EXPECT_EQ(form->ListBox1->ItemIndex(), 2);
@@ -245,6 +247,7 @@ TEST_F(SaveStyleTest, AnExportIntoAFolderThatCannotBeWrittenChangesNoStyle)
 {
     TMainFormEnvironment environment;
     environment.ExecutablePath = dir.filePath("missing/tintlathe");
+    // No folder to fall back to either.
     environment.FontFamilies = [](const std::function<int(const QString&)>&) {};
     form = std::make_unique<TMainForm>(environment);
     const QString opened = write("two.style", kTwoImages);
@@ -259,6 +262,8 @@ TEST_F(SaveStyleTest, AnExportIntoAFolderThatCannotBeWrittenChangesNoStyle)
     EXPECT_EQ(form->FileNameLabel->Text(), opened);
     EXPECT_EQ(entries(), QStringList({"a.png=1", "a.png=2", "b.png=1"}));
     EXPECT_EQ(cursor->calls.back(), crDefault);
+    EXPECT_EQ(form->WinStyleCB->ItemIndex(), -1) << "the failed entry is not shown";
+    EXPECT_TRUE(form->StatusLabel->Text().startsWith("Export failed: Cannot create file"));
 }
 
 TEST_F(SaveStyleTest, StyleTestPutsTheStyleBookOnTheWindowAndTakesItOff)
@@ -266,7 +271,7 @@ TEST_F(SaveStyleTest, StyleTestPutsTheStyleBookOnTheWindowAndTakesItOff)
     open(write("two.style", kTwoImages));
     EXPECT_EQ(form->StyleBook(), nullptr);
     form->StyleTestChk->SetIsChecked(true);
-    EXPECT_EQ(form->StyleBook(), form->StyleBook1.get());
+    EXPECT_EQ(form->StyleBook(), form->StyleBook1);
     form->StyleTestChk->SetIsChecked(false);
     EXPECT_EQ(form->StyleBook(), nullptr);
 }

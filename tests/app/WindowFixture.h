@@ -107,6 +107,7 @@ protected:
         TMainFormEnvironment environment;
         environment.FormatSettings = TFormatSettings{decimalSeparator};
         environment.ExecutablePath = executablePath_.isEmpty() ? dir.filePath(QStringLiteral("tintlathe")) : executablePath_;
+        environment.ExportFallbackFolder = dir.filePath(QStringLiteral("data/tintlathe/styles"));
         environment.FontFamilies = [this](const std::function<int(const QString&)>& callback) {
             for (const QString& name : fontFamilies_)
                 callback(name);
@@ -126,8 +127,11 @@ protected:
     // The user's click: errors go to the default error handling.
     static void click(TControl* button) { static_cast<QAbstractButton*>(button->Widget())->click(); }
 
+    // Open Style as a user does; unsaved changes of the style before are discarded.
     void open(const QString& path)
     {
+        if (form->Document.IsModified())
+            dialogs->answerMessage(mrDiscard);
         dialogs->answerFile(path);
         click(form->OpenStyleButton);
     }

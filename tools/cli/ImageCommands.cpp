@@ -13,6 +13,7 @@
 #include "services/ImageCatalogue.h"
 #include "services/ImageFiles.h"
 #include "services/RecolourStyle.h"
+#include "services/StyleCommands.h"
 #include "services/StyleFile.h"
 
 #include <QBuffer>
@@ -165,10 +166,14 @@ void importImage(const Arguments& args)
     const QString& wanted = args.positional[1];
     const auto book = load(styleFile);
     const fmx::TFormatSettings settings = fmx::TFormatSettings::fromSystem();
-    for (const CatalogueEntry& entry : BuildImageCatalogue(book->Style(), settings)) {
+    const std::vector<CatalogueEntry> entries = BuildImageCatalogue(book->Style(), settings);
+    for (int index = 0; index < int(entries.size()); ++index) {
+        const CatalogueEntry& entry = entries[size_t(index)];
         if (entry.text != wanted)
             continue;
-        LoadImageFileInto(*entry.image, CatalogueEntryScale(entry.text, settings), args.positional[2]);
+        // The window's command; there is no history to keep here.
+        LoadImageCommand(index, *entry.image, CatalogueEntryScale(entry.text, settings), args.positional[2])
+            .Work(*book->Style());
         save(*book->Style(), args.positional[3], formatFor(args.positional[3], args.format));
         return;
     }
@@ -275,7 +280,7 @@ void recolour(const QStringList& args)
     refuseEmptyFile(in);
     fmx::TStyleBook book;
     LoadStyleFileInto(book, in);
-    RecolourStyle(*book.Style(), parsed.recolour);
+    RecolourCommand(parsed.recolour).Work(*book.Style());
     SaveStyleFile(*book.Style(), parsed.positional[1]);
 }
 
