@@ -1,6 +1,7 @@
 #include "ClassRegistry.h"
 
 #include "ClassTable.h"
+#include "ValueSpellings.h"
 
 #include <QStringList>
 
@@ -35,8 +36,7 @@ Property* findEntry(std::vector<Property>& properties, const QString& path)
 bool isGradientKind(const Value& kind)
 {
     const auto* ident = kind.as<Ident>();
-    return ident && (ident->name.compare(QLatin1String("Gradient"), Qt::CaseInsensitive) == 0
-                     || ident->name.compare(QLatin1String("bkGradient"), Qt::CaseInsensitive) == 0);
+    return ident && CurrentSpelling(u"Kind", ident->name).compare(QLatin1String("Gradient"), Qt::CaseInsensitive) == 0;
 }
 
 }  // namespace
