@@ -15,13 +15,16 @@
 namespace {
 
 // A shape style's control look: a state-coloured frame with a focus glow, a
-// mark shown when checked, a part drawn from another lookup, a caption.
-QString controlLook(const QString& name)
+// mark shown when checked, a part drawn from another lookup, a caption. A
+// fifth of real styles' rectangles fill with a gradient, the others solid.
+QString controlLook(const QString& name, bool gradient)
 {
+    const QString fill = gradient ? QStringLiteral("      Fill.Kind = Gradient\n      Fill.Gradient.StartPosition.X = 0\n"
+                                                   "      Fill.Gradient.StopPosition.X = 1\n")
+                                  : QStringLiteral("      Fill.Color = xFFF0F4F8\n");
     return QStringLiteral(
                "  object TLayout\n    StyleName = '%1'\n"
-               "    object TRectangle\n      StyleName = 'background'\n      Align = Client\n"
-               "      Fill.Kind = Gradient\n      Fill.Gradient.StartPosition.X = 0\n      Fill.Gradient.StopPosition.X = 1\n"
+               "    object TRectangle\n      StyleName = 'background'\n      Align = Client\n%2"
                "      Stroke.Color = xFF506070\n      XRadius = 3\n      YRadius = 3\n"
                "      object TColorAnimation\n        Trigger = 'IsMouseOver=true;IsPressed=false'\n"
                "        StartValue = xFF506070\n        StopValue = xFF2060C0\n        PropertyName = 'Stroke.Color'\n      end\n"
@@ -35,7 +38,7 @@ QString controlLook(const QString& name)
                "    object TText\n      StyleName = 'text'\n      Align = Client\n      TextSettings.FontColor = xFF202830\n"
                "    end\n"
                "  end\n")
-        .arg(name);
+        .arg(name, fill);
 }
 
 // A large complete style: the window's lookups and enough others to hold
@@ -52,11 +55,11 @@ QByteArray largeStyle(int objects)
     int count = 2;
     constexpr int kPerLook = 8;
     for (const char* name : used) {
-        text += controlLook(QLatin1String(name));
+        text += controlLook(QLatin1String(name), count % 5 == 2);
         count += kPerLook;
     }
     for (int i = 0; count < objects; ++i, count += kPerLook)
-        text += controlLook(QStringLiteral("toolbutton%1").arg(i));
+        text += controlLook(QStringLiteral("toolbutton%1").arg(i), i % 5 == 0);
     return (text + QStringLiteral("end\n")).toUtf8();
 }
 

@@ -58,6 +58,9 @@ const char* const kLinkNames[] = {"SourceLink", "NormalLink", "HotLink", "Presse
 
 bool hasLinks(const StyleObject& object)
 {
+    // Every style object drawing links names its bitmap.
+    if (!object.property(QStringLiteral("SourceLookup")))
+        return false;
     return std::any_of(std::begin(kLinkNames), std::end(kLinkNames),
                        [&](const char* name) { return object.property(QLatin1String(name)) != nullptr; });
 }
@@ -272,28 +275,31 @@ void TStyleDrawing::drawChildren(QPainter& painter, const StyleObject& object, c
     struct Shown {
         const StyleObject* object;
         TStateLook look;
+        int pass = 0;
         QRectF rect;
     };
     std::vector<Shown> shown;
     for (const auto& child : object.children()) {
         const TStyleClass kind = StyleClassOf(*child);
-        if (kind != TStyleClass::Resource && kind != TStyleClass::Animation && kind != TStyleClass::Effect)
-            shown.push_back({child.get(), TStateLook(*child, state), QRectF()});
+        if (kind == TStyleClass::Resource || kind == TStyleClass::Animation || kind == TStyleClass::Effect)
+            continue;
+        TStateLook look(*child, state);
+        if (!visible(*look))
+            continue;
+        const int pass = AlignPass(StyleAlignOf(*look).layout);
+        shown.push_back({child.get(), std::move(look), pass, QRectF()});
     }
-    std::erase_if(shown, [](const Shown& child) { return !visible(*child.look); });
     std::vector<size_t> order(shown.size());
     for (size_t i = 0; i < order.size(); ++i)
         order[i] = i;
-    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-        return AlignPass(StyleAlignOf(*shown[a].look).layout) < AlignPass(StyleAlignOf(*shown[b].look).layout);
-    });
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return shown[a].pass < shown[b].pass; });
     for (size_t i : order)
         shown[i].rect = childRect(*shown[i].look, area, rect);
     painter.save();
     if (StyleFlag(look, QStringLiteral("ClipChildren"), false))
         painter.setClipRect(rect, Qt::IntersectClip);
     for (const Shown& child : shown) {
-        const QString name = child.object->styleName();
+        const QString name = state.placed.empty() ? QString() : child.object->styleName();
         const auto place = std::find_if(state.placed.begin(), state.placed.end(), [&](const TPartPlace& part) {
             return part.name.compare(name, Qt::CaseInsensitive) == 0;
         });

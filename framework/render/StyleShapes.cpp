@@ -3,7 +3,6 @@
 #include "PathData.h"
 #include "StyleValues.h"
 
-#include "framework/style/ClassRegistry.h"
 #include "framework/style/StyleColor.h"
 
 #include <QImage>
@@ -27,7 +26,7 @@ bool is(const QString& name, const char* value)
 QGradientStops gradientStops(const StyleObject& shape, const QString& brush)
 {
     QGradientStops stops;
-    const auto points = ClassRegistry::instance().value(shape, brush + QStringLiteral(".Gradient.Points"));
+    const Value* points = StyleValueOf(shape, brush + QStringLiteral(".Gradient.Points"));
     if (const auto* items = points ? points->as<CollectionValue>() : nullptr) {
         for (const CollectionItem& point : items->items) {
             const Value* color = point.find(QStringLiteral("Color"));
@@ -127,7 +126,7 @@ QPainterPath cornerPath(const StyleObject& shape, const QRectF& r, qreal rx, qre
     }
     const QString type = StyleIdent(shape, QStringLiteral("CornerType"));
     // Shapes without a Corners property round every corner.
-    const bool listed = ClassRegistry::instance().value(shape, QStringLiteral("Corners")).has_value();
+    const bool listed = StyleValueOf(shape, QStringLiteral("Corners")) != nullptr;
     auto cut = [&](const char* corner) { return !listed || StyleHasMember(shape, QStringLiteral("Corners"), corner); };
     // Corners clockwise from the top left: the corner point and the
     // directions to the neighbouring edges.

@@ -6,6 +6,8 @@
 
 #include <QHash>
 
+#include <unordered_map>
+
 #include <algorithm>
 #include <iterator>
 
@@ -17,6 +19,45 @@ const ClassRegistry& registry()
 {
     return ClassRegistry::instance();
 }
+
+// What the registry says about a property of a class, asked once: its
+// default and whether it may live elsewhere (a text's Color in its
+// TextSettings). Drawing reads the same few properties of the same classes
+// over and over.
+struct Known {
+    std::optional<Value> defaultValue;
+    bool aliased = false;
+};
+
+const Known& known(const StyleObject& object, const QString& path)
+{
+    // By class, then by path: finding one allocates nothing.
+    static std::unordered_map<QString, std::unordered_map<QString, Known>> cache;
+    auto& ofClass = cache[object.className];
+    if (const auto found = ofClass.find(path); found != ofClass.end())
+        return found->second;
+    Known entry;
+    const QString head = path.section(u'.', 0, 0);
+    const PropertyInfo* info = registry().findProperty(object.className, head);
+    entry.aliased = info && !info->alias.isEmpty();
+    // The default, asked of an object that carries nothing.
+    const StyleObject bare(object.className);
+    entry.defaultValue = registry().value(bare, path);
+    return ofClass.emplace(path, std::move(entry)).first->second;
+}
+
+}  // namespace
+
+const Value* StyleValueOf(const StyleObject& object, const QString& path)
+{
+    const Known& about = known(object, path);
+    const Value* stored = object.property(about.aliased ? registry().storagePath(object, path) : path);
+    if (stored)
+        return stored;
+    return about.defaultValue ? &*about.defaultValue : nullptr;
+}
+
+namespace {
 
 // The numbers of a '(a,b,...)' text, or none when it holds count others.
 std::optional<std::vector<double>> tupleOf(const StyleObject& object, const QString& path, qsizetype count)
@@ -93,13 +134,13 @@ bool StyleInherits(const StyleObject& object, const char* ancestor)
 
 double StyleNumber(const StyleObject& object, const QString& path, double fallback)
 {
-    const auto value = registry().value(object, path);
+    const Value* value = StyleValueOf(object, path);
     return value ? NumberOf(*value, fallback) : fallback;
 }
 
 QString StyleIdent(const StyleObject& object, const QString& path)
 {
-    const auto value = registry().value(object, path);
+    const Value* value = StyleValueOf(object, path);
     if (!value)
         return {};
     if (const auto* ident = value->as<Ident>())
@@ -121,7 +162,7 @@ bool StyleFlag(const StyleObject& object, const QString& path, bool fallback)
 
 std::optional<QColor> StyleColorOf(const StyleObject& object, const QString& path)
 {
-    const auto value = registry().value(object, path);
+    const Value* value = StyleValueOf(object, path);
     const auto argb = value ? colorValue(*value) : std::nullopt;
     if (!argb)
         return std::nullopt;
@@ -130,7 +171,7 @@ std::optional<QColor> StyleColorOf(const StyleObject& object, const QString& pat
 
 bool StyleHasMember(const StyleObject& object, const QString& path, const char* member)
 {
-    const auto value = registry().value(object, path);
+    const Value* value = StyleValueOf(object, path);
     const auto* set = value ? value->as<SetValue>() : nullptr;
     if (!set)
         return false;

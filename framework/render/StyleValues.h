@@ -24,6 +24,8 @@ TStyleClass StyleClassOf(const StyleObject& object);
 // True when the object's class is ancestor or derives from it; cached per class.
 bool StyleInherits(const StyleObject& object, const char* ancestor);
 
+// The stored value, else the class's default; nullptr when there is neither.
+const Value* StyleValueOf(const StyleObject& object, const QString& path);
 // A float or integer value as a number, or fallback when it is neither.
 double NumberOf(const Value& value, double fallback);
 // A number property of a style object (its class's default when it carries
