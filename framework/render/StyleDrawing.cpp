@@ -212,8 +212,11 @@ const StyleObject* TStyleDrawing::Lookup(const QString& name) const
         return nullptr;
     if (lookups_.isEmpty()) {
         // The first of a name wins, as the framework finds it.
-        for (const auto& child : style_.children())
-            lookups_.insert(child->styleName().toLower(), child.get());
+        for (const auto& child : style_.children()) {
+            const QString key = child->styleName().toLower();
+            if (!lookups_.contains(key))
+                lookups_.insert(key, child.get());
+        }
     }
     return lookups_.value(name.trimmed().toLower());
 }

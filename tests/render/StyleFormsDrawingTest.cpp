@@ -93,8 +93,10 @@ TEST(PathData, ReadsEveryCommandAbsoluteAndRelative)
 
 TEST(StyleForms, TheLookupsTopObjectIsDrawn)
 {
+    // The first of two lookups of a name is the one found.
     const QImage image = drawn(QStringLiteral("object TRectangle\n StyleName = 'look'\n Fill.Color = claRed\n"
-                                              " Stroke.Kind = None\nend"));
+                                              " Stroke.Kind = None\nend\n"
+                                              "object TRectangle\n StyleName = 'Look'\n Fill.Color = claBlue\nend"));
     EXPECT_EQ(coloured(image, kRed), QRect(0, 0, 40, 40));
 }
 
