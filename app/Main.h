@@ -238,7 +238,8 @@ private:
     void CreatePreviewColumn();
     void CreatePaletteColumn();
     void CreateStatusLine();
-    void FitCaptions();
+    // Widens controls whose captions need more room; the widths they had.
+    std::vector<std::pair<fmx::TControl*, float>> FitCaptions();
     void SetMinimumToContent();
     void ConnectEvents();
     void RebuildCatalogue();
@@ -258,6 +259,8 @@ private:
 
     const TMainFormEnvironment environment_;
     TWorkingState state_;
+    // The widths Style Test's fonts widened controls from, given back when it ends.
+    std::vector<std::pair<fmx::TControl*, float>> platformWidths_;
     // The pixels of the preview before the current one, to be written over.
     fmx::TBitmap spentPreview_;
     QString statusMessage_;

@@ -107,12 +107,13 @@ void TMainForm::CreateControls()
     SetMinimumToContent();
 }
 
-void TMainForm::FitCaptions()
+std::vector<std::pair<TControl*, float>> TMainForm::FitCaptions()
 {
     // A caption that needs more room than its control has widens the control
     // where it chooses its own width, else the nearest container that does
     // (a check box stretched across the palette widens the palette column).
-    const auto fit = [](TControl& control, const auto& self) -> void {
+    std::vector<std::pair<TControl*, float>> widths;
+    const auto fit = [&widths](TControl& control, const auto& self) -> void {
         TControl* widened = &control;
         while (!OwnsWidth(*widened) && widened->Parent())
             widened = widened->Parent();
@@ -121,6 +122,8 @@ void TMainForm::FitCaptions()
         const float needed = float(CaptionWidth(control));
         while (needed > shown()) {
             const float had = shown();
+            if (std::none_of(widths.begin(), widths.end(), [&](const auto& entry) { return entry.first == widened; }))
+                widths.emplace_back(widened, widened->Width());
             widened->SetWidth(widened->Width() + needed - had);
             if (shown() <= had)
                 break;  // the layout gives it no more room
@@ -129,6 +132,7 @@ void TMainForm::FitCaptions()
             self(*child, self);
     };
     fit(*this, fit);
+    return widths;
 }
 
 void TMainForm::SetMinimumToContent()

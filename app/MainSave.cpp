@@ -114,5 +114,16 @@ void TMainForm::WinStyleCBChange(TObject* /*Sender*/)
 
 void TMainForm::StyleTestChkChange(TObject* /*Sender*/)
 {
-    SetStyleBook(StyleTestChk->IsChecked() ? StyleBook1 : nullptr);
+    const bool styled = StyleTestChk->IsChecked();
+    SetStyleBook(styled ? StyleBook1 : nullptr);
+    // The style's fonts may need more room for the captions; without them
+    // the window is laid out as before.
+    if (styled) {
+        const auto widened = FitCaptions();
+        platformWidths_.insert(platformWidths_.end(), widened.begin(), widened.end());
+    } else {
+        for (auto it = platformWidths_.rbegin(); it != platformWidths_.rend(); ++it)
+            it->first->SetWidth(it->second);
+        platformWidths_.clear();
+    }
 }

@@ -1,7 +1,10 @@
 #pragma once
 
-// tintlathe --snapshot STYLE OUT.png [--scale S]: the main window drawn from
-// a style, offscreen, written as a PNG for review without a display.
+// tintlathe --snapshot STYLE OUT.png [--scale S] [--platform-look] [--controls FILE]:
+// the main window drawn from a style (Style Test on, or off with
+// --platform-look), offscreen, written as a PNG for review without a display;
+// FILE gets one line per control: its name, x, y, width, height in the
+// snapshot's pixels, its lookup and, for check boxes, whether it is checked.
 
 #include <QStringList>
 

@@ -19,7 +19,7 @@ fmx::ProgramHelp describe()
     help.usage = {
         {QStringLiteral("[FILE]"), QStringLiteral("Opens the window and, when FILE is given, the style FILE in it as "
                                                   "Open Style would.")},
-        {QStringLiteral("--snapshot STYLE OUT.png [--scale 1|1.5|2|3]"),
+        {QStringLiteral("--snapshot STYLE OUT.png [--scale 1|1.5|2|3] [--platform-look] [--controls FILE]"),
          QStringLiteral("Draws the window with STYLE opened and Style Test on, offscreen (no display needed), and "
                         "writes it to OUT.png, 887 by 641 pixels times the scale.")},
         {QStringLiteral("--help"), QStringLiteral("Shows the help.")},
@@ -28,6 +28,11 @@ fmx::ProgramHelp describe()
     help.options = {
         {QStringLiteral("--scale 1|1.5|2|3"),
          QStringLiteral("With --snapshot, the device pixel ratio the window is drawn at; 1 when not given.")},
+        {QStringLiteral("--platform-look"),
+         QStringLiteral("With --snapshot, draws the window with the style opened and Style Test off.")},
+        {QStringLiteral("--controls FILE"),
+         QStringLiteral("With --snapshot, also writes one line per control to FILE: its object name, then x, y, "
+                        "width and height in the snapshot's pixels.")},
         {QStringLiteral("-h, --help"), QStringLiteral("Shows the help and exits.")},
         {QStringLiteral("--version"), QStringLiteral("Shows the program's name and version and exits.")},
     };

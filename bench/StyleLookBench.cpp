@@ -1,23 +1,76 @@
 #include "BenchApplication.h"
 #include "app/Main.h"
+#include "app/Snapshot.h"
 #include "framework/render/StyleBookStyle.h"
 #include "framework/style/StyleBook.h"
 #include "framework/style/StyleManager.h"
+#include "framework/style/TextStyle.h"
 
+#include <QFile>
 #include <QImage>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
 namespace {
 
+// A shape style's control look: a state-coloured frame with a focus glow, a
+// mark shown when checked, a part drawn from another lookup, a caption. A
+// fifth of real styles' rectangles fill with a gradient, the others solid.
+QString controlLook(const QString& name, bool gradient)
+{
+    const QString fill = gradient ? QStringLiteral("      Fill.Kind = Gradient\n      Fill.Gradient.StartPosition.X = 0\n"
+                                                   "      Fill.Gradient.StopPosition.X = 1\n")
+                                  : QStringLiteral("      Fill.Color = xFFF0F4F8\n");
+    return QStringLiteral(
+               "  object TLayout\n    StyleName = '%1'\n"
+               "    object TRectangle\n      StyleName = 'background'\n      Align = Client\n%2"
+               "      Stroke.Color = xFF506070\n      XRadius = 3\n      YRadius = 3\n"
+               "      object TColorAnimation\n        Trigger = 'IsMouseOver=true;IsPressed=false'\n"
+               "        StartValue = xFF506070\n        StopValue = xFF2060C0\n        PropertyName = 'Stroke.Color'\n      end\n"
+               "      object TGlowEffect\n        Trigger = 'IsFocused=true'\n        GlowColor = xFF2060C0\n      end\n"
+               "      object TPath\n        StyleName = 'checkmark'\n        Align = Left\n        Size.Width = 14\n"
+               "        Size.PlatformDefault = False\n        Opacity = 0\n        Data.Data = 'M0,5 L4,9 L10,0 L10,3 L4,12 L0,8 Z'\n"
+               "        object TFloatAnimation\n          Trigger = 'IsChecked=true'\n          StopValue = 1\n"
+               "          PropertyName = 'Opacity'\n        end\n      end\n"
+               "      object TLayout\n        Align = Right\n        Size.Width = 12\n        StyleLookup = 'partstyle'\n      end\n"
+               "    end\n"
+               "    object TText\n      StyleName = 'text'\n      Align = Client\n      TextSettings.FontColor = xFF202830\n"
+               "    end\n"
+               "  end\n")
+        .arg(name, fill);
+}
+
+// A large complete style: the window's lookups and enough others to hold
+// about objects style objects, as the largest real styles do.
+QByteArray largeStyle(int objects)
+{
+    QString text = QStringLiteral(
+        "object TStyleContainer\n"
+        "  object TRectangle\n    StyleName = 'backgroundstyle'\n    Fill.Color = xFFE4EEF8\n    Stroke.Kind = None\n  end\n"
+        "  object TRoundRect\n    StyleName = 'partstyle'\n    Fill.Color = xFFFF8000\n  end\n");
+    const char* const used[] = {"panelstyle", "toolbarstyle", "buttonstyle", "checkboxstyle", "radiobuttonstyle",
+                                "labelstyle", "editstyle", "memostyle", "listboxstyle", "listboxitemstyle",
+                                "comboboxstyle", "trackbarstyle", "scrollbarstyle", "speedbuttonstyle", "scrollboxstyle"};
+    int count = 2;
+    constexpr int kPerLook = 8;
+    for (const char* name : used) {
+        text += controlLook(QLatin1String(name), count % 5 == 2);
+        count += kPerLook;
+    }
+    for (int i = 0; count < objects; ++i, count += kPerLook)
+        text += controlLook(QStringLiteral("toolbutton%1").arg(i), i % 5 == 0);
+    return (text + QStringLiteral("end\n")).toUtf8();
+}
+
 // The style-book refresh after Apply with Style Test on, up to the whole
-// window painted, for the largest built-in style.
-void BM_RestyleWindow(benchmark::State& state)
+// window painted: the largest built-in style, and a large shape style.
+void restyle(benchmark::State& state, std::unique_ptr<fmx::StyleObject> style)
 {
     Application();
     fmx::InstallStyleBookLook();
     TMainForm form;
-    form.StyleBook1->setStyle(fmx::TStyleManager::GetStyleResource(QStringLiteral("iosstyle"))->clone());
+    form.StyleBook1->setStyle(std::move(style));
     form.SetStyleBook(form.StyleBook1);
     QImage image(form.Widget()->size(), QImage::Format_ARGB32_Premultiplied);
     form.Widget()->render(&image);
@@ -27,6 +80,34 @@ void BM_RestyleWindow(benchmark::State& state)
         benchmark::DoNotOptimize(image.constBits());
     }
 }
+
+void BM_RestyleWindow(benchmark::State& state)
+{
+    restyle(state, fmx::TStyleManager::GetStyleResource(QStringLiteral("iosstyle"))->clone());
+}
 BENCHMARK(BM_RestyleWindow)->Unit(benchmark::kMillisecond);
+
+void BM_RestyleWindowLargeShapeStyle(benchmark::State& state)
+{
+    restyle(state, fmx::readTextStyle(largeStyle(3000), QStringLiteral("large.style")));
+}
+BENCHMARK(BM_RestyleWindowLargeShapeStyle)->Unit(benchmark::kMillisecond);
+
+// tintlathe --snapshot, whole, for a style of no objects and for the large one.
+void BM_Snapshot(benchmark::State& state)
+{
+    Application();
+    QTemporaryDir dir;
+    const QString style = dir.filePath(QStringLiteral("in.style"));
+    QFile file(style);
+    file.open(QIODevice::WriteOnly);
+    file.write(state.range(0) == 0 ? QByteArray("object TStyleContainer\nend\n") : largeStyle(int(state.range(0))));
+    file.close();
+    for (auto _ : state) {
+        if (RunSnapshot({style, dir.filePath(QStringLiteral("out.png"))}) != 0)
+            state.SkipWithError("snapshot failed");
+    }
+}
+BENCHMARK(BM_Snapshot)->Arg(0)->Arg(3000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "framework/graphics/MultiResBitmap.h"
 #include "framework/style/ClassRegistry.h"
 #include "framework/style/StyleColor.h"
+#include "framework/style/ValueSpellings.h"
 
 using namespace fmx;
 
@@ -39,9 +40,7 @@ bool isWalkedBrush(const QString& name)
 bool isGradientKind(const std::optional<Value>& kind)
 {
     const auto* ident = kind ? kind->as<Ident>() : nullptr;
-    return ident
-        && (ident->name.compare(QLatin1String("Gradient"), Qt::CaseInsensitive) == 0
-            || ident->name.compare(QLatin1String("bkGradient"), Qt::CaseInsensitive) == 0);
+    return ident && CurrentSpelling(u"Kind", ident->name).compare(QLatin1String("Gradient"), Qt::CaseInsensitive) == 0;
 }
 
 // Writes value at path unless it is there already, so a value that stays the

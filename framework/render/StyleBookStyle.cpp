@@ -1,6 +1,7 @@
 #include "StyleBookStyle.h"
 
 #include "framework/controls/Controls.h"
+#include "framework/controls/Layouts.h"
 #include "framework/style/StyleBook.h"
 
 #include <QAbstractButton>
@@ -12,6 +13,7 @@
 #include <QFrame>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPainterPath>
 #include <QScrollBar>
 #include <QStyleOption>
 
@@ -67,8 +69,9 @@ QRectF sliderThumb(const QStyleOptionSlider& slider, const StyleObject& thumb)
     const bool horizontal = slider.orientation == Qt::Horizontal;
     const QRectF r = slider.rect;
     const qreal across = horizontal ? r.height() : r.width();
-    qreal length = StyleNumber(thumb, QLatin1String(horizontal ? "Width" : "Height"));
-    qreal thickness = StyleNumber(thumb, QLatin1String(horizontal ? "Height" : "Width"));
+    const QSizeF size = StyleSize(thumb);
+    qreal length = horizontal ? size.width() : size.height();
+    qreal thickness = horizontal ? size.height() : size.width();
     length = length > 0 ? length : across;
     thickness = thickness > 0 ? thickness : across;
     const qreal span = (horizontal ? r.width() : r.height()) - length;
@@ -108,8 +111,13 @@ const StyleObject* TStyleBookStyle::lookupFor(const QWidget* widget) const
 {
     if (book_.StyleGeneration() != generation_)
         return nullptr;
-    if (const TControl* control = TControl::FromWidget(widget))
+    if (const TControl* control = TControl::FromWidget(widget)) {
+        // A rectangle of the window holding controls takes the panels' look,
+        // so their captions stand on what their style puts them on.
+        if (dynamic_cast<const TRectangle*>(control))
+            return drawing_.Lookup(QStringLiteral("panelstyle"));
         return drawing_.Lookup(control->ResolvedStyleLookup());
+    }
     // Qt's own inner widgets: the bars of lists and scroll boxes, the list
     // of a combo box's pop-up.
     if (qobject_cast<const QScrollBar*>(widget))
@@ -170,6 +178,8 @@ void TStyleBookStyle::applyPalette(QWidget* widget, const StyleObject& lookup) c
         palette.setColor(QPalette::Highlight, *selection);
     if (const auto prompt = drawing_.BrushColor(lookup, QStringLiteral("prompt")))
         palette.setColor(QPalette::PlaceholderText, *prompt);
+    if (const auto alternate = drawing_.BrushColor(lookup, QStringLiteral("AlternatingRowBackground")))
+        palette.setColor(QPalette::AlternateBase, *alternate);
     if (const auto partFont = drawing_.PartFont(lookup, QStringLiteral("font")))
         font = partFont;
     // The style object is the background under a list's rows and under a
@@ -193,10 +203,31 @@ bool TStyleBookStyle::eventFilter(QObject* watched, QEvent* event)
             QPainter painter(widget);
             QStyleOption option;
             option.initFrom(widget);
+            if (const auto* rectangle = dynamic_cast<const TRectangle*>(TControl::FromWidget(widget))) {
+                drawRectangle(painter, *rectangle, *lookup, stateOf(option));
+                return true;
+            }
             draw(&painter, *lookup, widget->rect(), stateOf(option));
         }
     }
     return QProxyStyle::eventFilter(watched, event);
+}
+
+void TStyleBookStyle::drawRectangle(QPainter& painter, const TRectangle& rectangle, const StyleObject& lookup,
+                                    const TDrawState& state) const
+{
+    // The rectangle keeps its outline and radii; the look fills it.
+    const QRectF outline = QRectF(rectangle.Widget()->rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    QPainterPath shape;
+    shape.addRoundedRect(outline, rectangle.XRadius(), rectangle.YRadius());
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setClipPath(shape);
+    draw(&painter, lookup, rectangle.Widget()->rect(), state);
+    painter.restore();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(rectangle.Stroke(), 1));
+    painter.drawPath(shape);
 }
 
 void TStyleBookStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
@@ -255,7 +286,13 @@ void TStyleBookStyle::drawControl(ControlElement element, const QStyleOption* op
         break;
     case CE_ShapedFrame:
         if (lookup) {
-            draw(painter, *lookup, option->rect, stateOf(*option));
+            TDrawState state = stateOf(*option);
+            // Qt's own bars scroll the area, shown only when needed.
+            if (qobject_cast<const QAbstractScrollArea*>(widget)) {
+                for (const char* bar : {"hscrollbar", "vscrollbar", "hsmallscrollbar", "vsmallscrollbar", "sizegrip"})
+                    state.placed.push_back({QLatin1String(bar), TPartPlace::Mode::Hide, {}});
+            }
+            draw(painter, *lookup, option->rect, state);
             return;
         }
         break;
@@ -299,10 +336,17 @@ void TStyleBookStyle::drawComplexControl(ComplexControl control, const QStyleOpt
     QProxyStyle::drawComplexControl(control, option, painter, widget);
 }
 
+const StyleObject* TStyleBookStyle::sliderThumbPart(const StyleObject& lookup, Qt::Orientation orientation) const
+{
+    // Older styles name a horizontal track bar's thumb just "thumb".
+    const StyleObject* thumb = drawing_.Part(lookup, oriented(orientation, "thumb"));
+    return thumb ? thumb : drawing_.Part(lookup, QStringLiteral("thumb"));
+}
+
 bool TStyleBookStyle::drawSlider(const QStyleOptionComplex* option, QPainter* painter, const StyleObject& lookup) const
 {
     const auto* slider = qstyleoption_cast<const QStyleOptionSlider*>(option);
-    const StyleObject* thumb = slider ? drawing_.FindPart(lookup, oriented(slider->orientation, "thumb")) : nullptr;
+    const StyleObject* thumb = slider ? sliderThumbPart(lookup, slider->orientation) : nullptr;
     if (!thumb)
         return false;
     using Mode = TPartPlace::Mode;
@@ -317,7 +361,7 @@ bool TStyleBookStyle::drawSlider(const QStyleOptionComplex* option, QPainter* pa
     TDrawState state = stateOf(*option);
     state.placed = {{otherOriented(orientation, "track"), Mode::Hide, {}},
                     {otherOriented(orientation, "thumb"), Mode::Hide, {}},
-                    {oriented(orientation, "thumb"), Mode::Move, thumbRect},
+                    {thumb->styleName(), Mode::Move, thumbRect},
                     {QStringLiteral("highlight"), Mode::Clip, filled}};
     draw(painter, lookup, option->rect, state);
     return true;
@@ -327,7 +371,7 @@ bool TStyleBookStyle::drawScrollBar(const QStyleOptionComplex* option, QPainter*
                                     const StyleObject& lookup) const
 {
     const auto* bar = qstyleoption_cast<const QStyleOptionSlider*>(option);
-    if (!bar || !drawing_.FindPart(lookup, QStringLiteral("thumb")))
+    if (!bar || !drawing_.Part(lookup, QStringLiteral("thumb")))
         return false;
     const Qt::Orientation orientation = bar->orientation;
     auto rectOf = [&](SubControl part) { return QRectF(QProxyStyle::subControlRect(CC_ScrollBar, option, part, widget)); };
@@ -353,7 +397,7 @@ QRect TStyleBookStyle::subControlRect(ComplexControl control, const QStyleOption
     if (control == CC_Slider && (subControl == SC_SliderHandle || subControl == SC_SliderGroove)) {
         const auto* slider = qstyleoption_cast<const QStyleOptionSlider*>(option);
         const StyleObject* lookup = slider ? lookupFor(widget) : nullptr;
-        const StyleObject* thumb = lookup ? drawing_.FindPart(*lookup, oriented(slider->orientation, "thumb")) : nullptr;
+        const StyleObject* thumb = lookup ? sliderThumbPart(*lookup, slider->orientation) : nullptr;
         if (thumb)
             return subControl == SC_SliderHandle ? sliderThumb(*slider, *thumb).toRect() : option->rect;
     }

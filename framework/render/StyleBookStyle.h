@@ -13,6 +13,7 @@
 
 namespace fmx {
 
+class TRectangle;
 class TStyleBook;
 
 class TStyleBookStyle : public QProxyStyle {
@@ -45,8 +46,13 @@ private:
     const StyleObject* lookupFor(const QWidget* widget) const;
     void draw(QPainter* painter, const StyleObject& lookup, const QRectF& rect, const TDrawState& state) const;
     void applyPalette(QWidget* widget, const StyleObject& lookup) const;
+    // A window's rectangle filled from the panels' look.
+    void drawRectangle(QPainter& painter, const TRectangle& rectangle, const StyleObject& lookup,
+                       const TDrawState& state) const;
     // A list's or a pop-up's item, drawn from the style's list item; false without one.
     bool drawListItem(QPainter* painter, const QStyleOption& option, const QString& text) const;
+    // A track bar's thumb, or nullptr when the style has none.
+    const StyleObject* sliderThumbPart(const StyleObject& lookup, Qt::Orientation orientation) const;
     bool drawSlider(const QStyleOptionComplex* option, QPainter* painter, const StyleObject& lookup) const;
     bool drawScrollBar(const QStyleOptionComplex* option, QPainter* painter, const QWidget* widget,
                        const StyleObject& lookup) const;

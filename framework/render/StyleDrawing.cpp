@@ -1,12 +1,14 @@
 #include "StyleDrawing.h"
 
+#include "StyleEffects.h"
+#include "StyleShapes.h"
+
 #include "framework/controls/Controls.h"
 #include "framework/graphics/MultiResBitmap.h"
 #include "framework/style/ClassRegistry.h"
 #include "framework/core/Exception.h"
 #include "framework/style/StyleColor.h"
 
-#include <QLinearGradient>
 #include <QPainter>
 #include <QPaintEngine>
 #include <QPainterPath>
@@ -18,102 +20,31 @@ namespace fmx {
 
 namespace {
 
-const ClassRegistry& registry()
-{
-    return ClassRegistry::instance();
-}
-
-bool inherits(const StyleObject& object, const char* ancestor)
-{
-    return registry().inheritsFrom(object.className, QString::fromLatin1(ancestor));
-}
-
-double numberOf(const Value& value, double fallback)
-{
-    if (const auto* f = value.as<FloatValue>())
-        return double(f->value);
-    if (const auto* i = value.as<qint64>())
-        return double(*i);
-    return fallback;
-}
-
 double linkNumber(const CollectionItem& item, const char* path, double fallback = 0)
 {
     const Value* value = findProperty(item.properties, QLatin1String(path));
-    return value ? numberOf(*value, fallback) : fallback;
-}
-
-QString identOf(const StyleObject& object, const QString& path)
-{
-    const auto value = registry().value(object, path);
-    if (!value)
-        return {};
-    if (const auto* ident = value->as<Ident>())
-        return ident->name;
-    if (const auto* text = value->as<QString>())
-        return *text;
-    return {};
-}
-
-std::optional<QColor> color(const StyleObject& object, const QString& path)
-{
-    const auto value = registry().value(object, path);
-    const auto argb = value ? colorValue(*value) : std::nullopt;
-    if (!argb)
-        return std::nullopt;
-    return QColor::fromRgba(*argb);
-}
-
-bool hasMember(const StyleObject& object, const QString& path, const char* member)
-{
-    const auto value = registry().value(object, path);
-    const auto* set = value ? value->as<SetValue>() : nullptr;
-    return set && set->members.contains(QLatin1String(member), Qt::CaseInsensitive);
+    return value ? NumberOf(*value, fallback) : fallback;
 }
 
 bool visible(const StyleObject& object)
 {
-    return identOf(object, QStringLiteral("Visible")).compare(QLatin1String("False"), Qt::CaseInsensitive) != 0;
-}
-
-TAlignLayout alignOf(const StyleObject& object)
-{
-    QString name = identOf(object, QStringLiteral("Align"));
-    if (name.startsWith(QLatin1String("al")) && name.size() > 2 && name[2].isUpper())
-        name = name.mid(2);
-    static const std::pair<const char*, TAlignLayout> kAligns[] = {
-        {"Top", TAlignLayout::Top},         {"MostTop", TAlignLayout::Top},
-        {"Bottom", TAlignLayout::Bottom},   {"MostBottom", TAlignLayout::Bottom},
-        {"Left", TAlignLayout::Left},       {"MostLeft", TAlignLayout::Left},
-        {"Right", TAlignLayout::Right},     {"MostRight", TAlignLayout::Right},
-        {"Client", TAlignLayout::Client},   {"Fit", TAlignLayout::Client},
-        {"FitLeft", TAlignLayout::Client},  {"FitRight", TAlignLayout::Client},
-        {"Scale", TAlignLayout::Client},    {"Contents", TAlignLayout::Contents},
-        {"Center", TAlignLayout::Center},   {"VertCenter", TAlignLayout::VertCenter},
-        {"HorzCenter", TAlignLayout::HorzCenter},
-    };
-    for (const auto& [text, align] : kAligns) {
-        if (name.compare(QLatin1String(text), Qt::CaseInsensitive) == 0)
-            return align;
-    }
-    return TAlignLayout::None;
-}
-
-TBounds bounds(const StyleObject& object, const QString& name)
-{
-    auto side = [&](const char* s) { return float(StyleNumber(object, name + u'.' + QLatin1String(s))); };
-    return {side("Left"), side("Top"), side("Right"), side("Bottom")};
+    return StyleFlag(object, QStringLiteral("Visible"), true);
 }
 
 // Where a child goes inside its parent's rectangle; area is what the
 // children aligned before it left over.
 QRectF childRect(const StyleObject& child, QRectF& area, const QRectF& parentRect)
 {
-    const TAlignLayout align = alignOf(child);
-    const QSizeF size(StyleNumber(child, QStringLiteral("Width")), StyleNumber(child, QStringLiteral("Height")));
-    QRectF r = AlignedRect(align, bounds(child, QStringLiteral("Margins")), size, area, parentRect);
-    if (align == TAlignLayout::None)
-        r.translate(StyleNumber(child, QStringLiteral("Position.X")), StyleNumber(child, QStringLiteral("Position.Y")));
+    const TStyleAlign align = StyleAlignOf(child);
+    const TBounds margins = StyleBounds(child, QStringLiteral("Margins"));
+    QRectF r = AlignedRect(align.layout, margins, StyleSize(child), area, parentRect);
+    if (align.layout != TAlignLayout::None)
+        return r;
+    r.translate(StylePosition(child));
+    if (align.stretched & Qt::Horizontal)
+        r.setCoords(area.left() + margins.Left, r.top(), area.right() - margins.Right, r.bottom());
+    if (align.stretched & Qt::Vertical)
+        r.setCoords(r.left(), area.top() + margins.Top, r.right(), area.bottom() - margins.Bottom);
     return r;
 }
 
@@ -127,6 +58,9 @@ const char* const kLinkNames[] = {"SourceLink", "NormalLink", "HotLink", "Presse
 
 bool hasLinks(const StyleObject& object)
 {
+    // Every style object drawing links names its bitmap.
+    if (!object.property(QStringLiteral("SourceLookup")))
+        return false;
     return std::any_of(std::begin(kLinkNames), std::end(kLinkNames),
                        [&](const char* name) { return object.property(QLatin1String(name)) != nullptr; });
 }
@@ -134,7 +68,7 @@ bool hasLinks(const StyleObject& object)
 // Whether the object's ActiveTrigger holds in state.
 bool activeIn(const StyleObject& object, const TDrawState& state)
 {
-    const QString trigger = identOf(object, QStringLiteral("ActiveTrigger"));
+    const QString trigger = StyleIdent(object, QStringLiteral("ActiveTrigger"));
     auto is = [&](const char* name) { return trigger.compare(QLatin1String(name), Qt::CaseInsensitive) == 0; };
     if (is("Checked"))
         return state.checked;
@@ -201,85 +135,27 @@ void drawNinePatch(QPainter& painter, const QRectF& target, const QPixmap& slice
     }
 }
 
-QBrush brushOf(const StyleObject& object, const QString& name, const QRectF& rect)
-{
-    const QString kind = identOf(object, name + QStringLiteral(".Kind"));
-    if (kind.compare(QLatin1String("None"), Qt::CaseInsensitive) == 0)
-        return Qt::NoBrush;
-    if (kind.compare(QLatin1String("Gradient"), Qt::CaseInsensitive) == 0) {
-        // The framework's default linear gradient runs top to bottom.
-        QLinearGradient gradient(rect.topLeft(), rect.bottomLeft());
-        const auto points = registry().value(object, name + QStringLiteral(".Gradient.Points"));
-        if (const auto* items = points ? points->as<CollectionValue>() : nullptr) {
-            for (const CollectionItem& point : items->items) {
-                const Value* value = point.find(QStringLiteral("Color"));
-                const auto argb = value ? colorValue(*value) : std::nullopt;
-                gradient.setColorAt(std::clamp(linkNumber(point, "Offset"), 0.0, 1.0), QColor::fromRgba(argb.value_or(0)));
-            }
-        }
-        return gradient;
-    }
-    const auto fill = color(object, name + QStringLiteral(".Color"));
-    return fill ? QBrush(*fill) : QBrush(Qt::NoBrush);
-}
-
-void drawShape(QPainter& painter, const StyleObject& object, const QRectF& rect)
-{
-    const QBrush fill = brushOf(object, QStringLiteral("Fill"), rect);
-    const QBrush strokeBrush = brushOf(object, QStringLiteral("Stroke"), rect);
-    const qreal thickness = strokeBrush.style() == Qt::NoBrush ? 0 : StyleNumber(object, QStringLiteral("Stroke.Thickness"), 1);
-    const QRectF inner = rect.adjusted(thickness / 2, thickness / 2, -thickness / 2, -thickness / 2);
-    const bool allSides = !inherits(object, "TRectangle") ||
-                          (hasMember(object, QStringLiteral("Sides"), "Top") && hasMember(object, QStringLiteral("Sides"), "Left") &&
-                           hasMember(object, QStringLiteral("Sides"), "Bottom") && hasMember(object, QStringLiteral("Sides"), "Right"));
-    QPainterPath path;
-    if (inherits(object, "TEllipse"))
-        path.addEllipse(inner);
-    else
-        path.addRoundedRect(inner, StyleNumber(object, QStringLiteral("XRadius")), StyleNumber(object, QStringLiteral("YRadius")));
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillPath(path, fill);
-    if (thickness > 0) {
-        const QPen pen(strokeBrush, thickness);
-        if (allSides) {
-            painter.strokePath(path, pen);
-        } else {
-            painter.setPen(pen);
-            auto side = [&](const char* name, QPointF a, QPointF b) {
-                if (hasMember(object, QStringLiteral("Sides"), name))
-                    painter.drawLine(a, b);
-            };
-            side("Top", inner.topLeft(), inner.topRight());
-            side("Bottom", inner.bottomLeft(), inner.bottomRight());
-            side("Left", inner.topLeft(), inner.bottomLeft());
-            side("Right", inner.topRight(), inner.bottomRight());
-        }
-    }
-    painter.restore();
-}
-
 QFont fontOf(const StyleObject& object, const QString& path)
 {
     QFont font;
-    const QString family = identOf(object, path + QStringLiteral(".Family"));
+    const QString family = StyleIdent(object, path + QStringLiteral(".Family"));
     if (!family.isEmpty())
         font.setFamily(family);
     font.setPixelSize(std::max(1, int(std::lround(StyleNumber(object, path + QStringLiteral(".Size"), 12)))));
-    font.setBold(hasMember(object, path + QStringLiteral(".Style"), "fsBold"));
-    font.setItalic(hasMember(object, path + QStringLiteral(".Style"), "fsItalic"));
-    font.setUnderline(hasMember(object, path + QStringLiteral(".Style"), "fsUnderline"));
-    font.setStrikeOut(hasMember(object, path + QStringLiteral(".Style"), "fsStrikeOut"));
+    font.setBold(StyleHasMember(object, path + QStringLiteral(".Style"), "fsBold"));
+    font.setItalic(StyleHasMember(object, path + QStringLiteral(".Style"), "fsItalic"));
+    font.setUnderline(StyleHasMember(object, path + QStringLiteral(".Style"), "fsUnderline"));
+    font.setStrikeOut(StyleHasMember(object, path + QStringLiteral(".Style"), "fsStrikeOut"));
     return font;
 }
 
 QColor textColor(const StyleObject& object, const TDrawState& state)
 {
-    auto pick = [&](const char* name) { return color(object, QLatin1String(name)); };
+    auto pick = [&](const char* name) { return StyleColorOf(object, QLatin1String(name)); };
     std::optional<QColor> chosen;
     if (object.property(QStringLiteral("ActiveColor")) && activeIn(object, state))
         chosen = pick("ActiveColor");
-    else if (inherits(object, "TButtonStyleTextObject"))
+    else if (StyleInherits(object, "TButtonStyleTextObject"))
         chosen = state.pressed ? pick("PressedColor")
                  : state.hot   ? pick("HotColor")
                  : state.focused ? pick("FocusedColor")
@@ -292,18 +168,27 @@ QColor textColor(const StyleObject& object, const TDrawState& state)
     return result;
 }
 
+// A text setting as newer files write it (TextSettings.HorzAlign), else as
+// the older property (HorzTextAlign) or its default.
+QString textSetting(const StyleObject& object, const char* setting, const char* older)
+{
+    const QString newer = QStringLiteral("TextSettings.") + QLatin1String(setting);
+    return StyleIdent(object, object.property(newer) ? newer : QLatin1String(older));
+}
+
 Qt::Alignment textAlignment(const StyleObject& object)
 {
-    auto align = [&](const char* path, Qt::Alignment leading, Qt::Alignment center, Qt::Alignment trailing) {
-        const QString name = identOf(object, QLatin1String(path));
+    auto align = [&](const char* setting, const char* older, Qt::Alignment leading, Qt::Alignment center,
+                     Qt::Alignment trailing) {
+        const QString name = textSetting(object, setting, older);
         if (name.compare(QLatin1String("Leading"), Qt::CaseInsensitive) == 0)
             return leading;
         if (name.compare(QLatin1String("Trailing"), Qt::CaseInsensitive) == 0)
             return trailing;
         return center;
     };
-    return align("HorzTextAlign", Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight) |
-           align("VertTextAlign", Qt::AlignTop, Qt::AlignVCenter, Qt::AlignBottom);
+    return align("HorzAlign", "HorzTextAlign", Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight) |
+           align("VertAlign", "VertTextAlign", Qt::AlignTop, Qt::AlignVCenter, Qt::AlignBottom);
 }
 
 // The pixel ratio of what is really painted on: a widget rendered into an
@@ -316,20 +201,49 @@ qreal deviceScaleOf(QPainter& painter)
 
 bool isText(const StyleObject& object)
 {
-    return inherits(object, "TText");
+    return StyleClassOf(object) == TStyleClass::Text;
 }
 
 }  // namespace
 
-double StyleNumber(const StyleObject& object, const QString& path, double fallback)
-{
-    const auto value = registry().value(object, path);
-    return value ? numberOf(*value, fallback) : fallback;
-}
-
 const StyleObject* TStyleDrawing::Lookup(const QString& name) const
 {
-    return name.isEmpty() ? nullptr : style_.findChild(name);
+    if (name.isEmpty())
+        return nullptr;
+    if (lookups_.isEmpty()) {
+        // The first of a name wins, as the framework finds it.
+        for (const auto& child : style_.children()) {
+            const QString key = child->styleName().toLower();
+            if (!lookups_.contains(key))
+                lookups_.insert(key, child.get());
+        }
+    }
+    return lookups_.value(name.trimmed().toLower());
+}
+
+const StyleObject* TStyleDrawing::Part(const StyleObject& object, const QString& name) const
+{
+    return partFollowing(object, name, 0);
+}
+
+const StyleObject* TStyleDrawing::partFollowing(const StyleObject& object, const QString& name, int depth) const
+{
+    // Deep enough for a bar's track's thumb; a lookup naming itself ends here.
+    constexpr int kDeepest = 4;
+    if (const StyleObject* found = FindPart(object, name))
+        return found;
+    if (depth >= kDeepest)
+        return nullptr;
+    const StyleObject* found = nullptr;
+    const auto follow = [&](const StyleObject& part, const auto& self) -> void {
+        const StyleObject* nested = Lookup(StyleIdent(part, QStringLiteral("StyleLookup")));
+        if (nested && nested != &object)
+            found = partFollowing(*nested, name, depth + 1);
+        for (auto child = part.children().begin(); !found && child != part.children().end(); ++child)
+            self(**child, self);
+    };
+    follow(object, follow);
+    return found;
 }
 
 const StyleObject* TStyleDrawing::FindPart(const StyleObject& object, const QString& name)
@@ -347,68 +261,138 @@ void TStyleDrawing::Draw(QPainter& painter, const StyleObject& object, const QRe
 {
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    // The lookup is the control itself: only its children draw.
-    drawChildren(painter, object, rect, state);
+    // The lookup's top object is drawn like any other (a background's
+    // rectangle, a panel's fill), sized as the control.
+    const TStateLook look(object, state);
+    following_.assign(1, &object);
+    drawObject(painter, object, *look, rect, state);
+    following_.clear();
     painter.restore();
 }
 
-void TStyleDrawing::drawChildren(QPainter& painter, const StyleObject& object, const QRectF& rect, const TDrawState& state)
+void TStyleDrawing::drawChildren(QPainter& painter, const StyleObject& object, const StyleObject& look, const QRectF& rect,
+                                 const TDrawState& state)
 {
-    const TBounds pad = bounds(object, QStringLiteral("Padding"));
+    const TBounds pad = StyleBounds(look, QStringLiteral("Padding"));
     QRectF area = rect.adjusted(pad.Left, pad.Top, -pad.Right, -pad.Bottom);
-    std::vector<std::pair<const StyleObject*, QRectF>> placed;
+    struct Shown {
+        const StyleObject* object;
+        TStateLook look;
+        int pass = 0;
+        QRectF rect;
+    };
+    std::vector<Shown> shown;
     for (const auto& child : object.children()) {
-        if (visible(*child))
-            placed.emplace_back(child.get(), QRectF());
+        const TStyleClass kind = StyleClassOf(*child);
+        if (kind == TStyleClass::Resource || kind == TStyleClass::Animation || kind == TStyleClass::Effect)
+            continue;
+        TStateLook look(*child, state);
+        if (!visible(*look))
+            continue;
+        const int pass = AlignPass(StyleAlignOf(*look).layout);
+        shown.push_back({child.get(), std::move(look), pass, QRectF()});
     }
-    std::vector<size_t> order(placed.size());
+    std::vector<size_t> order(shown.size());
     for (size_t i = 0; i < order.size(); ++i)
         order[i] = i;
-    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-        return AlignPass(alignOf(*placed[a].first)) < AlignPass(alignOf(*placed[b].first));
-    });
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return shown[a].pass < shown[b].pass; });
     for (size_t i : order)
-        placed[i].second = childRect(*placed[i].first, area, rect);
-    for (auto& [child, childRectangle] : placed) {
-        const QString name = child->styleName();
+        shown[i].rect = childRect(*shown[i].look, area, rect);
+    painter.save();
+    if (StyleFlag(look, QStringLiteral("ClipChildren"), false))
+        painter.setClipRect(rect, Qt::IntersectClip);
+    for (const Shown& child : shown) {
+        const QString name = state.placed.empty() ? QString() : child.object->styleName();
         const auto place = std::find_if(state.placed.begin(), state.placed.end(), [&](const TPartPlace& part) {
             return part.name.compare(name, Qt::CaseInsensitive) == 0;
         });
         if (place == state.placed.end()) {
-            drawObject(painter, *child, childRectangle, state);
+            drawObject(painter, *child.object, *child.look, child.rect, state);
             continue;
         }
         switch (place->mode) {
         case TPartPlace::Mode::Hide:
             break;
         case TPartPlace::Mode::Move:
-            drawObject(painter, *child, place->rect, state);
+            drawObject(painter, *child.object, *child.look, place->rect, state);
             break;
         case TPartPlace::Mode::Clip:
             painter.save();
             painter.setClipRect(place->rect, Qt::IntersectClip);
-            drawObject(painter, *child, childRectangle, state);
+            drawObject(painter, *child.object, *child.look, child.rect, state);
             painter.restore();
             break;
         }
     }
+    painter.restore();
 }
 
-void TStyleDrawing::drawObject(QPainter& painter, const StyleObject& object, const QRectF& rect, const TDrawState& state)
+void TStyleDrawing::drawObject(QPainter& painter, const StyleObject& object, const StyleObject& look, const QRectF& rect,
+                               const TDrawState& state)
 {
+    const TStyleClass kind = StyleClassOf(look);
     // Effects, animations and resource objects draw nothing themselves.
-    if (registry().findClass(object.className) && !inherits(object, "TControl"))
+    if (kind == TStyleClass::Resource || kind == TStyleClass::Animation || kind == TStyleClass::Effect)
         return;
     painter.save();
-    painter.setOpacity(painter.opacity() * std::clamp(StyleNumber(object, QStringLiteral("Opacity"), 1), 0.0, 1.0));
-    if (hasLinks(object))
-        drawLinks(painter, object, rect, state);
-    else if (inherits(object, "TShape"))
-        drawShape(painter, object, rect);
-    else if (isText(object))
-        drawText(painter, object, rect, state);
-    drawChildren(painter, object, rect, state);
+    // Opacity multiplies down the tree.
+    painter.setOpacity(painter.opacity() * std::clamp(StyleNumber(look, QStringLiteral("Opacity"), 1), 0.0, 1.0));
+    const std::vector<const StyleObject*> effects = ShownEffects(object, state);
+    if (effects.empty())
+        drawLook(painter, object, look, rect, state);
+    else
+        drawWithEffects(painter, object, look, rect, state, effects);
     painter.restore();
+}
+
+void TStyleDrawing::drawLook(QPainter& painter, const StyleObject& object, const StyleObject& look, const QRectF& rect,
+                             const TDrawState& state)
+{
+    const TStyleClass kind = StyleClassOf(look);
+    if (hasLinks(look))
+        drawLinks(painter, object, rect, state);
+    else if (kind == TStyleClass::Shape)
+        DrawStyleShape(painter, look, rect);
+    else if (kind == TStyleClass::Text)
+        drawText(painter, look, rect, state);
+    else if (kind == TStyleClass::Image)
+        drawImage(painter, object, look, rect);
+    drawNested(painter, look, rect, state);
+    drawChildren(painter, object, look, rect, state);
+}
+
+void TStyleDrawing::drawWithEffects(QPainter& painter, const StyleObject& object, const StyleObject& look,
+                                    const QRectF& rect, const TDrawState& state,
+                                    const std::vector<const StyleObject*>& effects)
+{
+    const qreal reach = EffectReach(effects);
+    const QRectF area = rect.adjusted(-reach, -reach, reach, reach);
+    const qreal scale = deviceScaleOf(painter);
+    QImage drawn((area.size() * scale).toSize().expandedTo({1, 1}), QImage::Format_ARGB32_Premultiplied);
+    drawn.setDevicePixelRatio(scale);
+    drawn.fill(Qt::transparent);
+    {
+        QPainter inside(&drawn);
+        inside.translate(-area.topLeft());
+        drawLook(inside, object, look, rect, state);
+    }
+    DrawEffectsUnder(painter, effects, drawn, area);
+    painter.drawImage(area.topLeft(), drawn);
+    DrawEffectsOver(painter, effects, drawn, area);
+}
+
+void TStyleDrawing::drawNested(QPainter& painter, const StyleObject& look, const QRectF& rect, const TDrawState& state)
+{
+    const StyleObject* nested = Lookup(StyleIdent(look, QStringLiteral("StyleLookup")));
+    if (!nested || std::find(following_.begin(), following_.end(), nested) != following_.end())
+        return;
+    following_.push_back(nested);
+    // The control's caption belongs to it, not to the lookups of its parts.
+    TDrawState partState = state;
+    partState.text.reset();
+    const TStateLook nestedLook(*nested, partState);
+    drawObject(painter, *nested, *nestedLook, rect, partState);
+    following_.pop_back();
 }
 
 void TStyleDrawing::drawLinks(QPainter& painter, const StyleObject& object, const QRectF& rect, const TDrawState& state)
@@ -437,7 +421,7 @@ QPixmap TStyleDrawing::slice(const StyleObject& object, const CollectionItem& li
     const bool capsFit = caps.left() >= 0 && caps.top() >= 0 && caps.right() >= 0 && caps.bottom() >= 0 &&
                          caps.left() + caps.right() <= source.width() && caps.top() + caps.bottom() <= source.height();
     // Decoded bitmaps hang on the image object, so the tree keeps them.
-    auto* image = const_cast<StyleObject*>(Lookup(identOf(object, QStringLiteral("SourceLookup"))));
+    auto* image = const_cast<StyleObject*>(Lookup(StyleIdent(object, QStringLiteral("SourceLookup"))));
     if (image && IsImageObject(*image) && !source.isEmpty() && capsFit && scale > 0) {
         try {
             TCustomBitmapItem* item = MultiResBitmapOf(*image).ItemByScale(scale, true, false);
@@ -453,6 +437,47 @@ QPixmap TStyleDrawing::slice(const StyleObject& object, const CollectionItem& li
     return result;
 }
 
+void TStyleDrawing::drawImage(QPainter& painter, const StyleObject& object, const StyleObject& look, const QRectF& rect)
+{
+    QImage bitmap;
+    qreal itemScale = 1;
+    try {
+        // Decoded bitmaps hang on the image object, so the tree keeps them.
+        auto& image = const_cast<StyleObject&>(object);
+        TCustomBitmapItem* item = MultiResBitmapOf(image).ItemByScale(float(deviceScaleOf(painter)), false, false);
+        bitmap = item ? item->Bitmap().image() : QImage();
+        itemScale = item && item->Scale() > 0 ? item->Scale() : 1;
+    } catch (const Exception&) {
+        return;  // a bitmap that does not decode draws nothing
+    }
+    if (bitmap.isNull())
+        return;
+    const QSizeF size = QSizeF(bitmap.size()) / itemScale;
+    const QString wrap = StyleIdent(look, QStringLiteral("WrapMode"));
+    auto is = [&](const char* name) { return wrap.compare(QLatin1String(name), Qt::CaseInsensitive) == 0; };
+    if (is("Tile")) {
+        painter.fillRect(rect, QBrush(bitmap));
+        return;
+    }
+    QRectF target = rect;
+    if (is("Original"))
+        target = QRectF(rect.topLeft(), size);
+    else if (is("Center"))
+        target = QRectF(rect.center() - QPointF(size.width() / 2, size.height() / 2), size);
+    else if (!is("Stretch")) {
+        // Fit, and Place, which never enlarges.
+        qreal scale = std::min(rect.width() / size.width(), rect.height() / size.height());
+        if (is("Place"))
+            scale = std::min(scale, 1.0);
+        const QSizeF fitted = size * scale;
+        target = QRectF(rect.center() - QPointF(fitted.width() / 2, fitted.height() / 2), fitted);
+    }
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, !StyleFlag(look, QStringLiteral("DisableInterpolation"), false));
+    painter.drawImage(target, bitmap);
+    painter.restore();
+}
+
 void TStyleDrawing::drawText(QPainter& painter, const StyleObject& object, const QRectF& rect, const TDrawState& state) const
 {
     const bool controlText = object.styleName().compare(QLatin1String("text"), Qt::CaseInsensitive) == 0;
@@ -462,14 +487,22 @@ void TStyleDrawing::drawText(QPainter& painter, const StyleObject& object, const
             return;
         text = *state.text;
     } else {
-        text = identOf(object, QStringLiteral("Text"));
+        text = StyleIdent(object, QStringLiteral("Text"));
     }
     if (text.isEmpty())
         return;
     painter.save();
     painter.setFont(fontOf(object, QStringLiteral("Font")));
     painter.setPen(textColor(object, state));
-    painter.drawText(rect, int(textAlignment(object)) | Qt::TextSingleLine, text);
+    int flags = int(textAlignment(object));
+    if (textSetting(object, "WordWrap", "WordWrap").compare(QLatin1String("True"), Qt::CaseInsensitive) == 0) {
+        flags |= Qt::TextWordWrap;
+    } else {
+        flags |= Qt::TextSingleLine;
+        if (textSetting(object, "Trimming", "Trimming").compare(QLatin1String("None"), Qt::CaseInsensitive) != 0)
+            text = painter.fontMetrics().elidedText(text, Qt::ElideRight, int(rect.width()));
+    }
+    painter.drawText(rect, flags, text);
     painter.restore();
 }
 
@@ -483,8 +516,11 @@ std::optional<TTextLook> TStyleDrawing::TextLook(const StyleObject& object, cons
 
 std::optional<QColor> TStyleDrawing::BrushColor(const StyleObject& object, const QString& part) const
 {
-    const StyleObject* brush = FindPart(object, part);
-    return brush ? color(*brush, QStringLiteral("Brush.Color")) : std::nullopt;
+    // A brush object carries its colour in its brush, a colour object as itself.
+    const StyleObject* holder = FindPart(object, part);
+    if (!holder)
+        return std::nullopt;
+    return StyleColorOf(*holder, holder->property(QStringLiteral("Color")) ? QStringLiteral("Color") : QStringLiteral("Brush.Color"));
 }
 
 std::optional<QFont> TStyleDrawing::PartFont(const StyleObject& object, const QString& part) const

@@ -1,6 +1,7 @@
 #include "ClassRegistry.h"
 
 #include "ClassTable.h"
+#include "ValueSpellings.h"
 
 #include <QStringList>
 

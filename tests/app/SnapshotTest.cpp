@@ -51,6 +51,32 @@ TEST_F(SnapshotTest, TheWindowTakesTheStylesLook)
     EXPECT_NE(QImage(output("styled.png")), QImage(output("platform.png")));
 }
 
+TEST_F(SnapshotTest, PlatformLookLeavesStyleTestOffAndListsTheSameControls)
+{
+    const QString style = exported("win10style");
+    const QString styledList = output("styled.txt"), platformList = output("platform.txt");
+    ASSERT_EQ(RunSnapshot({style, output("styled.png"), QStringLiteral("--controls"), styledList}), 0);
+    ASSERT_EQ(RunSnapshot({style, output("platform.png"), QStringLiteral("--platform-look"), QStringLiteral("--controls"),
+                           platformList}),
+              0);
+    EXPECT_NE(QImage(output("styled.png")), QImage(output("platform.png")));
+    auto lines = [](const QString& path) {
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        return QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    };
+    const QStringList styled = lines(styledList), platform = lines(platformList);
+    ASSERT_EQ(styled.size(), platform.size());
+    EXPECT_TRUE(styled.contains(QStringLiteral("OpenStyleButton 8 8 100 34 buttonstyle")));
+    EXPECT_TRUE(platform.filter(QStringLiteral("StyleTestChk ")).value(0).endsWith(QLatin1String(" unchecked")));
+    EXPECT_TRUE(styled.filter(QStringLiteral("StyleTestChk ")).value(0).endsWith(QLatin1String(" checked")));
+    // At scale 2 the places double.
+    ASSERT_EQ(RunSnapshot({style, output("big.png"), QStringLiteral("--scale"), QStringLiteral("2"), QStringLiteral("--controls"),
+                           styledList}),
+              0);
+    EXPECT_TRUE(lines(styledList).contains(QStringLiteral("OpenStyleButton 16 16 200 68 buttonstyle")));
+}
+
 TEST_F(SnapshotTest, ErrorsExitWithOneAndWriteNothing)
 {
     const QString style = exported("win10style");
@@ -60,6 +86,8 @@ TEST_F(SnapshotTest, ErrorsExitWithOneAndWriteNothing)
         {style, output("out.png"), QStringLiteral("--scale")},
         {style},
         {style, dir.filePath(QStringLiteral("no/such/folder/out.png"))},
+        {style, output("out.png"), QStringLiteral("--controls")},
+        {style, output("out.png"), QStringLiteral("--controls"), dir.filePath(QStringLiteral("no/such/folder/c.txt"))},
     };
     for (const QStringList& arguments : cases) {
         SCOPED_TRACE(arguments.join(u' ').toStdString());

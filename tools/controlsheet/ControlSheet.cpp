@@ -43,10 +43,13 @@ void caption(QPainter& painter, const QString& text, const QRectF& rect)
 QColor windowColour(const StyleObject& style)
 {
     const StyleObject* background = style.findChild(QStringLiteral("backgroundstyle"));
-    const StyleObject* fill = background ? TStyleDrawing::FindPart(*background, QStringLiteral("background")) : nullptr;
-    const Value* value = fill ? fill->property(QStringLiteral("Fill.Color")) : nullptr;
-    const auto argb = value ? colorValue(*value) : std::nullopt;
-    return argb ? QColor::fromRgba(*argb) : QColor(Qt::white);
+    // The lookup's own fill, else its part's.
+    for (const StyleObject* fill : {background, background ? TStyleDrawing::FindPart(*background, QStringLiteral("background")) : nullptr}) {
+        const Value* value = fill ? fill->property(QStringLiteral("Fill.Color")) : nullptr;
+        if (const auto argb = value ? colorValue(*value) : std::nullopt)
+            return QColor::fromRgba(*argb);
+    }
+    return Qt::white;
 }
 
 }  // namespace
@@ -72,8 +75,9 @@ std::vector<TPartPlace> ControlPlaces(const StyleObject& lookup, const QRectF& r
                         : QRectF(r.left() + from, r.center().y() - side / 2, to - from, side);
     };
     if (const StyleObject* thumb = TStyleDrawing::FindPart(lookup, own + QLatin1String("thumb"))) {
-        const qreal size = StyleNumber(*thumb, QLatin1String(vertical ? "Height" : "Width"));
-        const qreal thickness = StyleNumber(*thumb, QLatin1String(vertical ? "Width" : "Height"));
+        const QSizeF thumbSize = StyleSize(*thumb);
+        const qreal size = vertical ? thumbSize.height() : thumbSize.width();
+        const qreal thickness = vertical ? thumbSize.width() : thumbSize.height();
         places.push_back({own + QLatin1String("thumb"), Mode::Move, along(length * 0.6 - size / 2, length * 0.6 + size / 2, thickness)});
     }
     const qreal buttons = TStyleDrawing::FindPart(lookup, QStringLiteral("leftbutton")) ? 16 : 0;

@@ -1,0 +1,250 @@
+// Style objects in the forms real styles write them: older spellings, both
+// size and position forms, states from triggers, parts drawn from other
+// lookups, every shape, gradients at any angle, effects; and path data.
+
+#include "framework/render/PathData.h"
+#include "framework/render/StyleDrawing.h"
+#include "framework/style/TextStyle.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace fmx;
+
+const QRgb kRed = qRgb(255, 0, 0);
+const QRgb kBlue = qRgb(0, 0, 255);
+
+std::unique_ptr<StyleObject> styleOf(const QString& objects)
+{
+    return readTextStyle((QStringLiteral("object TStyleContainer\n") + objects + QStringLiteral("\nend\n")).toUtf8(),
+                         QStringLiteral("forms.style"));
+}
+
+// The lookup "look" of the style drawn into a white image of that size.
+QImage drawn(const QString& objects, QSize size = {40, 40}, const TDrawState& state = {})
+{
+    const auto style = styleOf(objects);
+    TStyleDrawing drawing(*style);
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    const StyleObject* lookup = drawing.Lookup(QStringLiteral("look"));
+    EXPECT_NE(lookup, nullptr);
+    if (lookup)
+        drawing.Draw(painter, *lookup, QRectF(QPointF(), size), state);
+    return image;
+}
+
+bool near(QRgb a, QRgb b, int tolerance = 24)
+{
+    return std::abs(qRed(a) - qRed(b)) <= tolerance && std::abs(qGreen(a) - qGreen(b)) <= tolerance &&
+           std::abs(qBlue(a) - qBlue(b)) <= tolerance;
+}
+
+// The bounds of the pixels of that colour.
+QRect coloured(const QImage& image, QRgb color)
+{
+    QRect bounds;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (near(image.pixel(x, y), color, 8))
+                bounds |= QRect(x, y, 1, 1);
+    return bounds;
+}
+
+// A red rectangle part inside a layout lookup, with the part's properties.
+QString redPart(const QString& properties, const QString& lookupProperties = {})
+{
+    return QStringLiteral("object TLayout\n StyleName = 'look'\n%1\n object TRectangle\n Fill.Color = claRed\n"
+                          " Stroke.Kind = None\n%2\n end\nend")
+        .arg(lookupProperties, properties);
+}
+
+TEST(PathData, ReadsEveryCommandAbsoluteAndRelative)
+{
+    const struct {
+        const char* data;
+        QRectF bounds;
+    } cases[] = {
+        {"M0,0 L10,0 L10,5 Z", {0, 0, 10, 5}},
+        {"m1 1 l9 0 l0 4 z", {1, 1, 9, 4}},
+        {"M0,0 H8 V6 h-8 v-6", {0, 0, 8, 6}},
+        {"M0 0 10 10", {0, 0, 10, 10}},  // coordinates after a move are lines
+        {"M0,10 C0,0 10,0 10,10 S20,20 20,10", {0, 2.5, 20, 15}},
+        {"M0,10 Q5,0 10,10 T20,10", {0, 5, 20, 10}},
+        {"M0,10 A10,10 0 0 1 20,10", {0, 0, 20, 10}},
+        {"M0,10 a10,10 0 0,0 20,0", {0, 10, 20, 10}},
+        {"M0,0 L10,10 L5", {0, 0, 10, 10}},  // stops at what it cannot read
+        {"M0,0L1e1,0L10,-5.5", {0, -5.5, 10, 5.5}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.data);
+        const QRectF bounds = ParsePathData(QString::fromLatin1(c.data)).boundingRect();
+        EXPECT_NEAR(bounds.left(), c.bounds.left(), 0.05);
+        EXPECT_NEAR(bounds.top(), c.bounds.top(), 0.05);
+        EXPECT_NEAR(bounds.width(), c.bounds.width(), 0.05);
+        EXPECT_NEAR(bounds.height(), c.bounds.height(), 0.05);
+    }
+}
+
+TEST(StyleForms, TheLookupsTopObjectIsDrawn)
+{
+    // The first of two lookups of a name is the one found.
+    const QImage image = drawn(QStringLiteral("object TRectangle\n StyleName = 'look'\n Fill.Color = claRed\n"
+                                              " Stroke.Kind = None\nend\n"
+                                              "object TRectangle\n StyleName = 'Look'\n Fill.Color = claBlue\nend"));
+    EXPECT_EQ(coloured(image, kRed), QRect(0, 0, 40, 40));
+}
+
+TEST(StyleForms, SizesPositionsAndMarginsInEveryForm)
+{
+    const struct {
+        const char* properties;
+        QRect expected;
+    } cases[] = {
+        {"Align = Left\n Size.Width = 10\n Size.PlatformDefault = False", {0, 0, 10, 40}},
+        {"Align = alLeft\n Width = 10", {0, 0, 10, 40}},
+        {"Align = Top\n Size.Height = 8\n Width = 30", {0, 0, 40, 8}},
+        {"Align = vaBottom\n Height = 8", {0, 32, 40, 8}},
+        {"Size.Width = 10\n Size.Height = 6\n Position.X = 4\n Position.Y = 5", {4, 5, 10, 6}},
+        {"Width = 10\n Height = 6\n Position.Point = '(4,5)'", {4, 5, 10, 6}},
+        {"Align = Client\n Margins.Rect = '(1,2,3,4)'", {1, 2, 36, 34}},
+        {"Align = alClient\n Margins.Left = 1\n Margins.Top = 2", {1, 2, 39, 38}},
+        {"Align = Horizontal\n Height = 6\n Position.Y = 10", {0, 10, 40, 6}},
+        {"Align = Vertical\n Width = 6\n Position.X = 10", {10, 0, 6, 40}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.properties);
+        EXPECT_EQ(coloured(drawn(redPart(QLatin1String(c.properties))), kRed), c.expected);
+    }
+    // Padding in its rectangle form.
+    EXPECT_EQ(coloured(drawn(redPart(QStringLiteral("Align = Client"), QStringLiteral("Padding.Rect = '(2,2,2,2)'"))), kRed),
+              QRect(2, 2, 36, 36));
+}
+
+TEST(StyleForms, OlderBrushKindsAndSides)
+{
+    const struct {
+        const char* shape;
+        QRgb inside;
+        QRgb edge;
+    } cases[] = {
+        {"Fill.Kind = bkNone\n Stroke.Kind = bkNone", qRgb(255, 255, 255), qRgb(255, 255, 255)},
+        {"Fill.Kind = bkSolid\n Fill.Color = claRed\n Stroke.Kind = bkNone", kRed, kRed},
+        {"Fill.Kind = bkNone\n Stroke.Kind = bkSolid\n Stroke.Color = claBlue", qRgb(255, 255, 255), kBlue},
+        {"Fill.Kind = bkNone\n Stroke.Color = claBlue\n Sides = [sdRight]", qRgb(255, 255, 255), qRgb(255, 255, 255)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shape);
+        const QImage image = drawn(QStringLiteral("object TRectangle\n StyleName = 'look'\n %1\nend").arg(QLatin1String(c.shape)));
+        EXPECT_TRUE(near(image.pixel(20, 20), c.inside));
+        EXPECT_TRUE(near(image.pixel(0, 20), c.edge)) << std::hex << image.pixel(0, 20);
+    }
+}
+
+TEST(StyleForms, AnimationsShowTheStateTheirTriggersName)
+{
+    // A mark shown by opacity when checked; a colour for hot and not pressed.
+    const QString look = redPart(QStringLiteral(
+        "Align = Client\n Opacity = 0\n"
+        " object TFloatAnimation\n Trigger = 'IsChecked=true'\n TriggerInverse = 'IsChecked=false'\n"
+        "  StartValue = 0\n StopValue = 1\n PropertyName = 'Opacity'\n end\n"
+        " object TColorAnimation\n Trigger = 'IsMouseOver=true;IsPressed=false'\n StartValue = claRed\n"
+        "  StopValue = claBlue\n PropertyName = 'Fill.Color'\n end"));
+    const struct {
+        bool checked, hot, pressed;
+        QRgb centre;
+    } cases[] = {
+        {false, false, false, qRgb(255, 255, 255)},
+        {true, false, false, kRed},
+        {true, true, false, kBlue},
+        {true, true, true, kRed},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.checked << c.hot << c.pressed);
+        TDrawState state;
+        state.checked = c.checked;
+        state.hot = c.hot;
+        state.pressed = c.pressed;
+        EXPECT_TRUE(near(drawn(look, {40, 40}, state).pixel(20, 20), c.centre));
+    }
+}
+
+TEST(StyleForms, APartNamingALookupIsDrawnFromItSizedAsThePart)
+{
+    const QString style = QStringLiteral(
+        "object TLayout\n StyleName = 'look'\n"
+        " object TThumb\n Align = Left\n Size.Width = 10\n StyleLookup = 'thumbstyle'\n end\nend\n"
+        "object TRectangle\n StyleName = 'thumbstyle'\n Fill.Color = claBlue\n Stroke.Kind = None\n"
+        " object TLayout\n Align = Client\n StyleLookup = 'look'\n end\nend");
+    // The thumb's lookup names the first again: drawn once, not forever.
+    EXPECT_EQ(coloured(drawn(style), kBlue), QRect(0, 0, 10, 40));
+}
+
+TEST(StyleForms, ShapesAsTheyAre)
+{
+    auto shape = [](const char* className, const char* properties) {
+        return drawn(QStringLiteral("object %1\n StyleName = 'look'\n Fill.Color = claRed\n Stroke.Kind = None\n %2\nend")
+                         .arg(QLatin1String(className), QLatin1String(properties)),
+                     {60, 40});
+    };
+    // A circle stays round in a wide rectangle.
+    const QImage circle = shape("TCircle", "");
+    EXPECT_NEAR(coloured(circle, kRed).width(), 40, 2);
+    // Round corners, and only the corners listed.
+    const QImage roundRect = shape("TRoundRect", "");
+    EXPECT_FALSE(near(roundRect.pixel(1, 1), kRed));
+    EXPECT_TRUE(near(roundRect.pixel(30, 20), kRed));
+    const QImage oneCorner = shape("TRectangle", "XRadius = 10\n YRadius = 10\n Corners = [TopLeft]");
+    EXPECT_FALSE(near(oneCorner.pixel(1, 1), kRed));
+    EXPECT_TRUE(near(oneCorner.pixel(58, 38), kRed));
+    const QImage bevel = shape("TRectangle", "XRadius = 10\n YRadius = 10\n CornerType = Bevel");
+    EXPECT_FALSE(near(bevel.pixel(2, 2), kRed));
+    // A path fits its data into the shape, keeping its proportions.
+    const QImage path = shape("TPath", "Data.Data = 'M0,0 L10,0 L10,10 L0,10 Z'\n WrapMode = Fit");
+    EXPECT_EQ(coloured(path, kRed), QRect(10, 0, 40, 40));
+    // A quarter pie from three o'clock clockwise down to six.
+    const QImage pie = shape("TPie", "StartAngle = 0\n EndAngle = 90");
+    EXPECT_TRUE(near(pie.pixel(40, 28), kRed));
+    EXPECT_FALSE(near(pie.pixel(40, 12), kRed));
+}
+
+TEST(StyleForms, GradientsAtAnyAngleAndRadial)
+{
+    const QString gradient = QStringLiteral(
+        "object TRectangle\n StyleName = 'look'\n Stroke.Kind = None\n Fill.Kind = Gradient\n"
+        " Fill.Gradient.Points = <\n item\n Color = claRed\n end\n item\n Color = claBlue\n Offset = 1\n end>\n %1\nend");
+    const QImage across = drawn(gradient.arg(QStringLiteral(
+        "Fill.Gradient.StartPosition.X = 0\n Fill.Gradient.StartPosition.Y = 0.5\n"
+        " Fill.Gradient.StopPosition.X = 1\n Fill.Gradient.StopPosition.Y = 0.5")));
+    EXPECT_TRUE(near(across.pixel(0, 5), kRed, 16)) << std::hex << across.pixel(0, 5) << " " << across.pixel(39, 5);
+    EXPECT_TRUE(near(across.pixel(39, 5), kBlue, 16));
+    const QImage radial = drawn(gradient.arg(QStringLiteral("Fill.Gradient.Style = Radial")));
+    EXPECT_TRUE(near(radial.pixel(20, 20), kRed, 16));
+    EXPECT_TRUE(near(radial.pixel(20, 0), kBlue, 16));
+}
+
+TEST(StyleForms, DashedStrokeAndGlow)
+{
+    const QImage dashed = drawn(QStringLiteral("object TRectangle\n StyleName = 'look'\n Fill.Kind = None\n"
+                                               " Stroke.Color = claBlue\n Stroke.Thickness = 2\n Stroke.Dash = Dash\nend"));
+    int gaps = 0;
+    for (int x = 0; x < 40; ++x)
+        gaps += near(dashed.pixel(x, 0), qRgb(255, 255, 255), 8);
+    EXPECT_GT(gaps, 5);
+    EXPECT_LT(gaps, 35);
+
+    const QImage glow = drawn(redPart(QStringLiteral(
+        "Align = Client\n Margins.Rect = '(12,12,12,12)'\n"
+        " object TGlowEffect\n GlowColor = claBlue\n Softness = 0.4\n Opacity = 1\n end")));
+    EXPECT_TRUE(near(glow.pixel(20, 20), kRed));
+    // Around the shape, bluish.
+    EXPECT_LT(qRed(glow.pixel(9, 20)), 240);
+    EXPECT_GT(qBlue(glow.pixel(9, 20)), 240);
+}
+
+}  // namespace
