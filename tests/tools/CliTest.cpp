@@ -94,7 +94,8 @@ TEST_F(Cli, HelpDescribesEveryCommand)
     EXPECT_EQ(r.exitCode, 0);
     for (const char* text : {"convert IN OUT [--format text|indexed|binary]", "catalogue IN", "export NAME OUT",
                              "images STYLE DIR", "image-import STYLE ENTRY FILE OUT",
-                             "recolour IN OUT (--adjust R,G,B | --replace FIND:WITH)"})
+                             "recolour IN OUT (--adjust R,G,B | --replace FIND:WITH [--tolerance T]",
+                             "--shift H,S,L | --match FROM:TO", "[--all-bitmaps]", "palette STYLE [--json]"})
         EXPECT_TRUE(r.out.contains(QLatin1String(text))) << text;
     EXPECT_TRUE(r.err.isEmpty());
 }
@@ -203,9 +204,24 @@ TEST_F(Cli, BadArgumentsShowTheUsageAndExitWithTwo)
          QStringLiteral("images takes no --format")},
         {"image-import without OUT", {QStringLiteral("image-import"), good, QStringLiteral("second.png=1"), good},
          QStringLiteral("image-import needs STYLE ENTRY FILE OUT")},
-        {"recolour without an edit", recolour({}), QStringLiteral("recolour needs --adjust or --replace")},
+        {"recolour without an edit", recolour({}), QStringLiteral("recolour needs --adjust, --replace, --shift or --match")},
         {"recolour with two edits", recolour({"--adjust=1,2,3", "--replace", "#FFFFFF:#000000"}),
-         QStringLiteral("one of --adjust and --replace")},
+         QStringLiteral("one of --adjust, --replace, --shift and --match")},
+        {"shift and match", recolour({"--shift=10,0,0", "--match", "#FF0000:#00FF00"}),
+         QStringLiteral("one of --adjust, --replace, --shift and --match")},
+        {"hue out of range", recolour({"--shift", "181,0,0"}), QStringLiteral("--shift needs H,S,L")},
+        {"lightness out of range", recolour({"--shift", "0,0,-101"}), QStringLiteral("not \"0,0,-101\"")},
+        {"two shift numbers", recolour({"--shift=10,20"}), QStringLiteral("--shift needs H,S,L")},
+        {"match with one colour", recolour({"--match", "#FF0000"}), QStringLiteral("--match needs FROM:TO")},
+        {"tolerance without replace", recolour({"--shift=10,0,0", "--tolerance=5"}),
+         QStringLiteral("--tolerance goes with --replace only")},
+        {"tolerance out of range", recolour({"--replace=#FFFFFF:#000000", "--tolerance", "101"}),
+         QStringLiteral("--tolerance needs a number from 0 to 100")},
+        {"tolerance twice", recolour({"--replace=#FFFFFF:#000000", "--tolerance=1", "--tolerance=2"}),
+         QStringLiteral("--tolerance given twice")},
+        {"palette without STYLE", {QStringLiteral("palette")}, QStringLiteral("palette needs STYLE")},
+        {"palette unknown option", {QStringLiteral("palette"), good, QStringLiteral("--csv")},
+         QStringLiteral("unknown option \"--csv\"")},
         {"two offsets", recolour({"--adjust", "20,0"}), QStringLiteral("--adjust needs three offsets")},
         {"offset out of range", recolour({"--adjust", "0,-128,0"}), QStringLiteral("from -127 to 128, not \"0,-128,0\"")},
         {"offset no number", recolour({"--adjust=a,b,c"}), QStringLiteral("--adjust needs three offsets")},
@@ -213,7 +229,7 @@ TEST_F(Cli, BadArgumentsShowTheUsageAndExitWithTwo)
         {"colour of five digits", recolour({"--replace", "#12345:#FFFFFF"}), QStringLiteral("--replace needs FIND:WITH")},
         {"colour by name", recolour({"--replace", "White:#FFFFFF"}), QStringLiteral("--replace needs FIND:WITH")},
         {"font with replace", recolour({"--replace", "#FFFFFF:#000000", "--font", "Arial"}),
-         QStringLiteral("go with --adjust only")},
+         QStringLiteral("go with --adjust, --shift and --match only")},
         {"empty font", recolour({"--adjust=1,2,3", "--font="}), QStringLiteral("--font needs a family name")},
         {"recolour without OUT", {QStringLiteral("recolour"), good, QStringLiteral("--adjust=1,2,3")},
          QStringLiteral("recolour needs IN OUT")},
