@@ -93,26 +93,48 @@ inline __m256i ToStoredChannels(F straight, __m256 alpha)
     return _mm256_cvttps_epi32(_mm256_add_ps(_mm256_mul_ps(straight.v, alpha), _mm256_set1_ps(0.5f)));
 }
 
-// Returns how many leading pixels it did; the caller finishes the rest.
+__m256i ShiftBlock(__m256i p, const TPixelShifter::Factors& factors)
+{
+    const __m256 alpha = _mm256_cvtepi32_ps(_mm256_srli_epi32(p, 24));
+    // Transparent lanes divide by 1 instead of 0 and keep their stored value below.
+    const __m256 inverseAlpha = _mm256_div_ps(_mm256_set1_ps(1.0f), _mm256_max_ps(alpha, _mm256_set1_ps(1.0f)));
+    F r = Min(F(_mm256_mul_ps(ChannelOf(p, 16), inverseAlpha)), F(1.0f));
+    F g = Min(F(_mm256_mul_ps(ChannelOf(p, 8), inverseAlpha)), F(1.0f));
+    F b = Min(F(_mm256_mul_ps(ChannelOf(p, 0), inverseAlpha)), F(1.0f));
+    ShiftLanes(r, g, b, factors);
+    __m256i out = _mm256_and_si256(p, _mm256_set1_epi32(int(0xFF000000u)));
+    out = _mm256_or_si256(out, _mm256_slli_epi32(ToStoredChannels(r, alpha), 16));
+    out = _mm256_or_si256(out, _mm256_slli_epi32(ToStoredChannels(g, alpha), 8));
+    out = _mm256_or_si256(out, ToStoredChannels(b, alpha));
+    const __m256i transparent = _mm256_cmpeq_epi32(_mm256_srli_epi32(p, 24), _mm256_setzero_si256());
+    return _mm256_blendv_epi8(out, p, transparent);
+}
+
+__m256i LastLane(__m256i v)
+{
+    return _mm256_permutevar8x32_epi32(v, _mm256_set1_epi32(7));
+}
+
+// Returns how many leading pixels it did; the caller finishes the rest. UI
+// bitmaps are mostly runs: eight pixels equal to the last one shifted take
+// its result without the arithmetic.
 qsizetype ShiftRow(const quint32* source, quint32* target, qsizetype count, const TPixelShifter::Factors& factors)
 {
+    if (count < 8)
+        return 0;
+    __m256i lastIn = _mm256_set1_epi32(int(source[0]));
+    __m256i lastOut = ShiftBlock(lastIn, factors);
     qsizetype i = 0;
     for (; i + 8 <= count; i += 8) {
         const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source + i));
-        const __m256 alpha = _mm256_cvtepi32_ps(_mm256_srli_epi32(p, 24));
-        // Transparent lanes divide by 1 instead of 0 and keep their stored value below.
-        const __m256 inverseAlpha = _mm256_div_ps(_mm256_set1_ps(1.0f), _mm256_max_ps(alpha, _mm256_set1_ps(1.0f)));
-        F r = Min(F(_mm256_mul_ps(ChannelOf(p, 16), inverseAlpha)), F(1.0f));
-        F g = Min(F(_mm256_mul_ps(ChannelOf(p, 8), inverseAlpha)), F(1.0f));
-        F b = Min(F(_mm256_mul_ps(ChannelOf(p, 0), inverseAlpha)), F(1.0f));
-        ShiftLanes(r, g, b, factors);
-        __m256i out = _mm256_and_si256(p, _mm256_set1_epi32(int(0xFF000000u)));
-        out = _mm256_or_si256(out, _mm256_slli_epi32(ToStoredChannels(r, alpha), 16));
-        out = _mm256_or_si256(out, _mm256_slli_epi32(ToStoredChannels(g, alpha), 8));
-        out = _mm256_or_si256(out, ToStoredChannels(b, alpha));
-        const __m256i transparent = _mm256_cmpeq_epi32(_mm256_srli_epi32(p, 24), _mm256_setzero_si256());
-        out = _mm256_blendv_epi8(out, p, transparent);
+        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(p, lastIn)) == -1) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(target + i), lastOut);
+            continue;
+        }
+        const __m256i out = ShiftBlock(p, factors);
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(target + i), out);
+        lastIn = LastLane(p);
+        lastOut = LastLane(out);
     }
     return i;
 }

@@ -41,8 +41,11 @@ std::vector<TAlphaColor> PixelsOf(const TBitmap& bitmap)
 // Valid premultiplied pixels of every kind, many more than one vector's width.
 std::vector<TAlphaColor> SamplePixels()
 {
-    std::vector<TAlphaColor> pixels{0x00000000, 0xFF000000, 0xFFFFFFFF, 0xFF808080, 0x80404040, 0xFFFF0000,
-                                    0xFF00FF00, 0xFF0000FF, 0x80800000, 0x01010101, 0xFF1E88E5, 0x00123456};
+    // Runs first: eight and more equal pixels take the last result in the vector loop.
+    std::vector<TAlphaColor> pixels(20, 0xFF1E88E5);
+    pixels.insert(pixels.end(), 9, 0x80404040);
+    pixels.insert(pixels.end(), {0x00000000, 0xFF000000, 0xFFFFFFFF, 0xFF808080, 0x80404040, 0xFFFF0000,
+                                    0xFF00FF00, 0xFF0000FF, 0x80800000, 0x01010101, 0xFF1E88E5, 0x00123456});
     quint32 seed = 12345;
     for (int i = 0; i < 500; ++i) {
         seed = seed * 1664525u + 1013904223u;

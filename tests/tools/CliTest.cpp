@@ -4,11 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -264,6 +269,15 @@ TEST_F(Cli, RecolourAdjustsColoursAndReplacesInBitmapsOnly)
         {"adjust, no colour properties", {"--adjust=20,0,0", "--no-color-properties"},
          "    Color = claGray\r\n    Font.Family = 'Arial'\r\n"},
         {"replace", {"--replace=#FF808080:#00ff00"}, "    Color = claGray\r\n    Font.Family = 'Arial'\r\n"},
+        {"replace with a tolerance", {"--replace=#FF808080:#00ff00", "--tolerance", "30"},
+         "    Color = claGray\r\n    Font.Family = 'Arial'\r\n"},
+        {"a hue shift keeps grey grey", {"--shift", "120,50,0"}, "    Color = claGray\r\n    Font.Family = 'Arial'\r\n"},
+        {"lightness +100 is white, with a font", {"--shift=-30,0,100", "--font=DejaVu Sans"},
+         "    Color = claWhite\r\n    Font.Family = 'DejaVu Sans'\r\n"},
+        {"shift, no colour properties", {"--shift=0,0,100", "--no-color-properties"},
+         "    Color = claGray\r\n    Font.Family = 'Arial'\r\n"},
+        {"match from a grey matches its lightness", {"--match", "#808080:#000000"},
+         "    Color = claBlack\r\n    Font.Family = 'Arial'\r\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -273,6 +287,99 @@ TEST_F(Cli, RecolourAdjustsColoursAndReplacesInBitmapsOnly)
         EXPECT_EQ(read(QStringLiteral("out.style")),
                   "object TStyleContainer\r\n  object TText\r\n" + c.expected + "  end\r\nend\r\n");
     }
+}
+
+namespace {
+
+QString pngHex(QRgb color)
+{
+    QImage image(2, 2, QImage::Format_ARGB32);
+    image.fill(color);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return QString::fromLatin1(png.toHex().toUpper());
+}
+
+// A catalogue image and one deeper in the tree, both red, and a red text.
+QByteArray styleWithANestedImage()
+{
+    const QString red = pngHex(qRgb(255, 0, 0));
+    return QStringLiteral("object TStyleContainer\r\n"
+                          "  object TImage\r\n    StyleName = 'atlas.png'\r\n    MultiResBitmap = <\r\n"
+                          "      item\r\n        PNG = {%1}\r\n      end>\r\n  end\r\n"
+                          "  object TLayout\r\n    StyleName = 'buttonstyle'\r\n"
+                          "    object TImage\r\n      StyleName = 'glyph'\r\n      MultiResBitmap = <\r\n"
+                          "        item\r\n          PNG = {%1}\r\n        end>\r\n    end\r\n"
+                          "    object TText\r\n      StyleName = 'caption'\r\n      Color = claRed\r\n    end\r\n"
+                          "  end\r\n"
+                          "end\r\n")
+        .arg(red)
+        .toUtf8();
+}
+
+// The first pixel of every image object's first item, wherever it is.
+std::vector<QRgb> firstPixels(const QString& styleFile)
+{
+    fmx::TStyleBook book;
+    book.LoadFromFile(styleFile);
+    std::vector<QRgb> pixels;
+    const std::function<void(fmx::StyleObject&)> walk = [&](fmx::StyleObject& object) {
+        if (fmx::IsImageObject(object))
+            pixels.push_back(fmx::MultiResBitmapOf(object).Items(0).Bitmap().image().pixel(0, 0));
+        for (const auto& child : object.children())
+            walk(*child);
+    };
+    walk(*book.Style());
+    return pixels;
+}
+
+}  // namespace
+
+TEST_F(Cli, RecolourReachesEveryBitmapWithAllBitmaps)
+{
+    const QString in = write(QStringLiteral("nested.style"), styleWithANestedImage());
+    const QRgb red = 0xFFFF0000, green = 0xFF00FF00;
+    const struct {
+        const char* name;
+        QStringList options;
+        std::vector<QRgb> expected;
+    } cases[] = {
+        {"shift, catalogue only", {"--shift=120,0,0"}, {green, red}},
+        {"shift, every bitmap", {"--shift=120,0,0", "--all-bitmaps"}, {green, green}},
+        {"match, every bitmap", {"--match=#FF0000:#00FF00", "--all-bitmaps"}, {green, green}},
+        {"tolerance, every bitmap", {"--replace=#FF0000:#00FF00", "--tolerance=10", "--all-bitmaps"}, {green, green}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString out = path(QStringLiteral("out.fsf"));
+        const Result r = runCli(QStringList{QStringLiteral("recolour"), in, out} + c.options);
+        ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+        EXPECT_EQ(firstPixels(out), c.expected);
+    }
+}
+
+TEST_F(Cli, PalettePrintsColourKindAndCountAsTextOrJson)
+{
+    const QString style = write(QStringLiteral("nested.style"), styleWithANestedImage());
+    const Result text = runCli({QStringLiteral("palette"), style});
+    ASSERT_EQ(text.exitCode, 0) << text.err.toStdString();
+    EXPECT_EQ(text.out, QStringLiteral("#FFFF0000\tproperty\t1\n#FFFF0000\tbitmap\t8\n"));
+
+    const Result json = runCli({QStringLiteral("palette"), style, QStringLiteral("--json")});
+    ASSERT_EQ(json.exitCode, 0) << json.err.toStdString();
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(json.out.toUtf8(), &error);
+    ASSERT_EQ(error.error, QJsonParseError::NoError) << json.out.toStdString();
+    const QJsonArray palette = document.object().value(QStringLiteral("palette")).toArray();
+    ASSERT_EQ(palette.size(), 2);
+    EXPECT_EQ(palette[0].toObject().value(QStringLiteral("where")).toArray(),
+              QJsonArray({QStringLiteral("buttonstyle/caption: Color")}));
+    EXPECT_EQ(palette[1].toObject().value(QStringLiteral("kind")).toString(), QStringLiteral("bitmap"));
+    EXPECT_EQ(palette[1].toObject().value(QStringLiteral("where")).toArray(),
+              QJsonArray({QStringLiteral("atlas.png: MultiResBitmap, scale 1"),
+                          QStringLiteral("buttonstyle/glyph: MultiResBitmap, scale 1")}));
 }
 
 TEST_F(Cli, ErrorsNameTheFileAndReasonAndExitWithOne)
