@@ -3,6 +3,7 @@
 #include "AdjustColor.h"
 #include "ImageCatalogue.h"
 #include "ReplaceColor.h"
+#include "StyleBitmaps.h"
 
 #include "framework/core/Parallel.h"
 #include "framework/graphics/MultiResBitmap.h"
@@ -43,6 +44,11 @@ bool isGradientKind(const std::optional<Value>& kind)
     return ident && CurrentSpelling(u"Kind", ident->name).compare(QLatin1String("Gradient"), Qt::CaseInsensitive) == 0;
 }
 
+std::optional<Value> RecolourColorValue(const Value& value, const TStylePropertyEdit& edit)
+{
+    return edit.shift ? ShiftColorValue(value, *edit.shift) : AdjustColorValue(value, edit.offsets);
+}
+
 // Writes value at path unless it is there already, so a value that stays the
 // same is never added to a file that did not hold it.
 void SetChangedValue(StyleObject& object, const QString& path, Value value)
@@ -51,31 +57,31 @@ void SetChangedValue(StyleObject& object, const QString& path, Value value)
         registry().setValue(object, path, std::move(value));
 }
 
-void AdjustColorAt(StyleObject& object, const QString& path, const TColorAdjustment& offsets)
+void AdjustColorAt(StyleObject& object, const QString& path, const TStylePropertyEdit& edit)
 {
     if (const std::optional<Value> value = registry().value(object, path))
-        if (std::optional<Value> adjusted = AdjustColorValue(*value, offsets))
+        if (std::optional<Value> adjusted = RecolourColorValue(*value, edit))
             SetChangedValue(object, path, std::move(*adjusted));
 }
 
 // A point that holds no colour has the point class's default one.
-void AdjustGradientPoint(CollectionItem& point, const TColorAdjustment& offsets)
+void AdjustGradientPoint(CollectionItem& point, const TStylePropertyEdit& edit)
 {
     static const Value defaultColor = *registry().findProperty(u"TGradientPoint", u"Color")->defaultValue;
     const QString color = QStringLiteral("Color");
     if (!point.find(color))
-        if (std::optional<Value> adjusted = AdjustColorValue(defaultColor, offsets); adjusted != defaultColor)
+        if (std::optional<Value> adjusted = RecolourColorValue(defaultColor, edit); adjusted != defaultColor)
             point.set(color, std::move(*adjusted));
     for (Property& property : point.properties)
         if (IsColorPropertyName(property.name))
-            if (std::optional<Value> adjusted = AdjustColorValue(property.value, offsets))
+            if (std::optional<Value> adjusted = RecolourColorValue(property.value, edit))
                 property.value = std::move(*adjusted);
 }
 
 // The points of the gradient at path: those the file holds, or, when the
 // brush at owner draws a gradient, those it draws without any held.
 void AdjustGradientPoints(StyleObject& object, const QString& owner, const QString& path,
-                          const TColorAdjustment& offsets)
+                          const TStylePropertyEdit& edit)
 {
     const QString pointsPath = path + QStringLiteral(".Points");
     if (!isStored(object, pointsPath) && !isGradientKind(registry().value(object, joined(owner, QStringLiteral("Kind")))))
@@ -85,7 +91,7 @@ void AdjustGradientPoints(StyleObject& object, const QString& owner, const QStri
     if (!collection)
         return;
     for (CollectionItem& point : collection->items)
-        AdjustGradientPoint(point, offsets);
+        AdjustGradientPoint(point, edit);
     SetChangedValue(object, pointsPath, std::move(*points));
 }
 
@@ -93,20 +99,20 @@ void AdjustGradientPoints(StyleObject& object, const QString& owner, const QStri
 // object itself. With colors, colour properties are adjusted and Fill, Stroke
 // and Brush walked into; gradients are adjusted in any sub-object the object
 // holds, brushes or not.
-void AdjustColorProperties(StyleObject& object, const QString& path, bool colors, const TColorAdjustment& offsets)
+void AdjustColorProperties(StyleObject& object, const QString& path, bool colors, const TStylePropertyEdit& edit)
 {
     for (const ObjectProperty& property : registry().enumerateProperties(object, path)) {
         const QString at = joined(path, property.name);
         if (colors && IsColorPropertyName(property.name))
-            AdjustColorAt(object, at, offsets);
+            AdjustColorAt(object, at, edit);
         else if (!holdsObject(object, at))
             continue;
         else if (property.name == QLatin1String("Gradient"))
-            AdjustGradientPoints(object, path, at, offsets);
+            AdjustGradientPoints(object, path, at, edit);
         else if (colors && isWalkedBrush(property.name))
-            AdjustColorProperties(object, at, true, offsets);
+            AdjustColorProperties(object, at, true, edit);
         else if (isStored(object, at))
-            AdjustColorProperties(object, at, false, offsets);
+            AdjustColorProperties(object, at, false, edit);
     }
 }
 
@@ -124,7 +130,7 @@ void WalkStyleObjects(StyleObject& object, const TStylePropertyEdit& edit)
     for (int i = 0; i < count; ++i) {
         StyleObject& child = *object.child(i);
         if (edit.adjustColors)
-            AdjustColorProperties(child, QString(), true, edit.offsets);
+            AdjustColorProperties(child, QString(), true, edit);
         if (!edit.fontFamily.isEmpty())
             ApplyFontFamily(child, edit.fontFamily);
         WalkStyleObjects(child, edit);
@@ -136,28 +142,12 @@ QString hexIdent(TAlphaColor color)
     return u'x' + QString::number(color, 16).rightJustified(8, u'0').toUpper();
 }
 
-void RecolourBitmap(TBitmap& bitmap, const std::variant<TColorAdjustment, TColorReplacement>& recolouring)
-{
-    if (const auto* offsets = std::get_if<TColorAdjustment>(&recolouring))
-        AdjustBitmap(&bitmap, offsets->red, offsets->green, offsets->blue);
-    else if (const auto* replacement = std::get_if<TColorReplacement>(&recolouring))
-        ReplaceBitmapColor(&bitmap, replacement->find, replacement->replace);
-}
-
-}  // namespace
-
-bool IsColorPropertyName(QStringView name)
-{
-    const qsizetype at = name.indexOf(u"Color");
-    return at >= 0 && at + 5 == name.size();
-}
-
-std::optional<Value> AdjustColorValue(const Value& value, const TColorAdjustment& offsets)
+template <typename Recolour> std::optional<Value> RecolouredValue(const Value& value, Recolour recolour)
 {
     const std::optional<TAlphaColor> color = colorValue(value);
     if (!color)
         return std::nullopt;
-    const TAlphaColor adjusted = AdjustColor(*color, offsets.red, offsets.green, offsets.blue);
+    const TAlphaColor adjusted = recolour(*color);
     if (adjusted == *color)
         return value;
     if (const auto* integer = value.as<qint64>())
@@ -169,6 +159,58 @@ std::optional<Value> AdjustColorValue(const Value& value, const TColorAdjustment
     return colorToValue(adjusted);
 }
 
+// Catalogue images hold what Apply All's catalogue loop already recoloured.
+void RecolourOtherBitmaps(StyleObject& root, const std::vector<CatalogueEntry>& catalogue, const TBitmapEdit& edit)
+{
+    std::vector<const StyleObject*> listed;
+    for (const CatalogueEntry& entry : catalogue)
+        listed.push_back(entry.image);
+    for (TStyleBitmap& bitmap : FindStyleBitmaps(root))
+        if (!bitmap.isImageItem() || std::find(listed.begin(), listed.end(), &bitmap.object()) == listed.end())
+            bitmap.edit([&edit](TBitmap& pixels) { RecolourBitmap(pixels, edit); });
+}
+
+std::optional<TStylePropertyEdit> PropertyEditOf(const TStyleRecolour& recolour)
+{
+    if (const auto* offsets = std::get_if<TColorAdjustment>(&recolour.bitmaps))
+        return TStylePropertyEdit{*offsets, recolour.adjustColors, recolour.fontFamily, std::nullopt};
+    if (const auto* shift = std::get_if<TColorShift>(&recolour.bitmaps))
+        return TStylePropertyEdit{{}, recolour.adjustColors, recolour.fontFamily, *shift};
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<Value> AdjustColorValue(const Value& value, const TColorAdjustment& offsets)
+{
+    return RecolouredValue(value, [&offsets](TAlphaColor color) {
+        return AdjustColor(color, offsets.red, offsets.green, offsets.blue);
+    });
+}
+
+std::optional<Value> ShiftColorValue(const Value& value, const TColorShift& shift)
+{
+    return RecolouredValue(value, [&shift](TAlphaColor color) { return ShiftColor(color, shift); });
+}
+
+void RecolourBitmap(TBitmap& bitmap, const TBitmapEdit& edit)
+{
+    if (const auto* offsets = std::get_if<TColorAdjustment>(&edit))
+        AdjustBitmap(&bitmap, offsets->red, offsets->green, offsets->blue);
+    else if (const auto* replacement = std::get_if<TColorReplacement>(&edit))
+        ReplaceBitmapColor(&bitmap, replacement->find, replacement->replace);
+    else if (const auto* shift = std::get_if<TColorShift>(&edit))
+        ShiftBitmap(&bitmap, *shift);
+    else if (const auto* tolerant = std::get_if<TToleranceReplacement>(&edit))
+        ReplaceBitmapColor(&bitmap, *tolerant);
+}
+
+bool IsColorPropertyName(QStringView name)
+{
+    const qsizetype at = name.indexOf(u"Color");
+    return at >= 0 && at + 5 == name.size();
+}
+
 void RecolourStyleProperties(StyleObject& root, const TStylePropertyEdit& edit)
 {
     WalkStyleObjects(root, edit);
@@ -176,16 +218,19 @@ void RecolourStyleProperties(StyleObject& root, const TStylePropertyEdit& edit)
 
 void RecolourStyle(StyleObject& root, const TStyleRecolour& recolour)
 {
+    const TFormatSettings settings;
     // Items are independent, and an item's entries recolour it in their
     // order whichever thread holds it, so the result is the serial one.
-    const TFormatSettings settings;
-    const std::vector<CatalogueItem> items = CatalogueItems(BuildImageCatalogue(&root, settings), settings);
+    const std::vector<CatalogueEntry> catalogue = BuildImageCatalogue(&root, settings);
+    const std::vector<CatalogueItem> items = CatalogueItems(catalogue, settings);
     ParallelFor(items.size(), kBitmapThreads, [&](size_t i) {
         TCustomBitmapItem& item = *items[i].item;
         for (size_t entry = 0; entry < items[i].entries.size(); ++entry)
             RecolourBitmap(item.Bitmap(), recolour.bitmaps);
         item.Flush();
     });
-    if (const auto* offsets = std::get_if<TColorAdjustment>(&recolour.bitmaps))
-        RecolourStyleProperties(root, {*offsets, recolour.adjustColors, recolour.fontFamily});
+    if (recolour.allBitmaps)
+        RecolourOtherBitmaps(root, catalogue, recolour.bitmaps);
+    if (const std::optional<TStylePropertyEdit> edit = PropertyEditOf(recolour))
+        RecolourStyleProperties(root, *edit);
 }

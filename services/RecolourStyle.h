@@ -5,6 +5,9 @@
 // The window's Apply and Apply All and tintlathe-cli's recolour all come
 // here, so a style recoloured either way is the same style.
 
+#include "ColorShift.h"
+#include "ReplaceColor.h"
+
 #include "framework/graphics/Bitmap.h"
 #include "framework/style/StyleTree.h"
 
@@ -32,6 +35,8 @@ struct TStylePropertyEdit {
     bool adjustColors = true;
     // Empty: fonts keep their families.
     QString fontFamily;
+    // Set: colour properties are shifted by it instead of adjusted by the offsets.
+    std::optional<TColorShift> shift = std::nullopt;
 };
 
 // The name's first "Color" (case-sensitive) ends it: "Color", "FontColor",
@@ -43,6 +48,8 @@ bool IsColorPropertyName(QStringView name);
 // becomes "x" hex, and a colour that does not change keeps its value as
 // written. Empty when the value holds no colour.
 std::optional<fmx::Value> AdjustColorValue(const fmx::Value& value, const TColorAdjustment& offsets);
+// The same with the hue, saturation and lightness shift.
+std::optional<fmx::Value> ShiftColorValue(const fmx::Value& value, const TColorShift& shift);
 
 // Every object below root (root itself is not touched), depth first, each
 // before its children: colour properties adjusted, walking into the objects
@@ -54,15 +61,21 @@ std::optional<fmx::Value> AdjustColorValue(const fmx::Value& value, const TColor
 // was written, and is not added where the object did not hold it.
 void RecolourStyleProperties(fmx::StyleObject& root, const TStylePropertyEdit& edit);
 
+// What a recolouring does to a bitmap.
+using TBitmapEdit = std::variant<TColorAdjustment, TColorReplacement, TColorShift, TToleranceReplacement>;
+void RecolourBitmap(fmx::TBitmap& bitmap, const TBitmapEdit& edit);
+
 // Apply All without a window: every catalogue entry's bitmap recoloured in
 // catalogue order (an entry without an item of its own recolours the nearest
-// one, which thus changes twice), then, for an adjustment, the properties.
-// Bitmap by bitmap on both cores: each item is decoded, recoloured, stored
-// back as PNG bytes (its own bytes when its pixels did not change) and
-// freed, so memory holds the style and a few bitmaps.
+// one, which thus changes twice); with allBitmaps then every other bitmap of
+// the style (FindStyleBitmaps) once; then, for an adjustment or a shift, the
+// properties. The catalogue goes bitmap by bitmap on both cores: each item
+// is decoded, recoloured, stored back as PNG bytes (its own bytes when its
+// pixels did not change) and freed, so memory holds the style and a few bitmaps.
 struct TStyleRecolour {
-    std::variant<TColorAdjustment, TColorReplacement> bitmaps;
+    TBitmapEdit bitmaps;
     bool adjustColors = true;
     QString fontFamily;
+    bool allBitmaps = false;
 };
 void RecolourStyle(fmx::StyleObject& root, const TStyleRecolour& recolour);

@@ -1,7 +1,11 @@
 #include "services/ReplaceColor.h"
 
+#include "services/Oklab.h"
+
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
 #include <vector>
 
 using fmx::TAlphaColor;
@@ -82,6 +86,14 @@ TEST(ReplaceColor, SwapsExactStoredValuesOnly)
         ReplaceBitmapColor(source, preview, c.find, c.replace);
         EXPECT_EQ(pixelsOf(preview), c.after);
         EXPECT_EQ(pixelsOf(source), c.before);
+        // A tolerance of 0 is this exact replace, both ways.
+        const TToleranceReplacement exact{c.find, c.replace, 0};
+        TBitmap tolerant = makeBitmap(3, 2, c.before);
+        ReplaceBitmapColor(&tolerant, exact);
+        EXPECT_EQ(pixelsOf(tolerant), c.after);
+        TBitmap tolerantPreview;
+        ReplaceBitmapColor(source, tolerantPreview, exact);
+        EXPECT_EQ(pixelsOf(tolerantPreview), c.after);
     }
 }
 
@@ -116,4 +128,122 @@ TEST(ReplaceColor, NothingToMapIsLeftAlone)
     TBitmap empty;
     ReplaceBitmapColor(&empty, 0, 0xFFFFFFFF);
     EXPECT_TRUE(empty.IsEmpty());
+}
+
+namespace {
+
+constexpr int kDiscSide = 24;
+
+// The share of a pixel inside a disc of radius 8 at the centre, from 8 x 8 samples.
+float DiscCoverage(int x, int y)
+{
+    int inside = 0;
+    for (int sy = 0; sy < 8; ++sy)
+        for (int sx = 0; sx < 8; ++sx) {
+            const float dx = float(x) + (float(sx) + 0.5f) / 8 - kDiscSide / 2.0f;
+            const float dy = float(y) + (float(sy) + 0.5f) / 8 - kDiscSide / 2.0f;
+            inside += dx * dx + dy * dy <= 64 ? 1 : 0;
+        }
+    return float(inside) / 64;
+}
+
+quint32 MixChannel(TAlphaColor over, TAlphaColor under, float coverage, int shift)
+{
+    const float mixed = float((over >> shift) & 0xFFu) * coverage + float((under >> shift) & 0xFFu) * (1 - coverage);
+    return quint32(std::lround(mixed)) << shift;
+}
+
+// The disc of colour over an opaque background as a rasteriser blends it.
+TAlphaColor DiscPixel(TAlphaColor disc, TAlphaColor background, int x, int y)
+{
+    const float coverage = DiscCoverage(x, y);
+    return 0xFF000000u | MixChannel(disc, background, coverage, 16) | MixChannel(disc, background, coverage, 8)
+        | MixChannel(disc, background, coverage, 0);
+}
+
+int ChannelDistance(TAlphaColor x, TAlphaColor y)
+{
+    const auto channel = [](TAlphaColor c, int shift) { return int((c >> shift) & 0xFFu); };
+    int most = 0;
+    for (int shift : {24, 16, 8, 0})
+        most = std::max(most, std::abs(channel(x, shift) - channel(y, shift)));
+    return most;
+}
+
+}  // namespace
+
+TEST(ReplaceColor, ToleranceTurnsAnAntiAliasedEdgeIntoTheSameEdgeOfTheNewColour)
+{
+    constexpr TAlphaColor kBlue = 0xFF1E88E5, kRed = 0xFFE53935;
+    struct Case {
+        const char* name;
+        TAlphaColor background;
+    } cases[] = {{"light background", 0xFFF5F5F5}, {"dark background", 0xFF202020}, {"grey background", 0xFF9E9E9E}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<TAlphaColor> before, ideal;
+        for (int y = 0; y < kDiscSide; ++y)
+            for (int x = 0; x < kDiscSide; ++x) {
+                before.push_back(DiscPixel(kBlue, c.background, x, y));
+                ideal.push_back(DiscPixel(kRed, c.background, x, y));
+            }
+        // Just enough to reach the background: the whole edge lies within it.
+        const float tolerance = OklabDistance(OklabOf(kBlue), OklabOf(c.background));
+        TBitmap bitmap = makeBitmap(kDiscSide, kDiscSide, before);
+        ReplaceBitmapColor(&bitmap, TToleranceReplacement{kBlue, kRed, tolerance});
+        const std::vector<TAlphaColor> after = pixelsOf(bitmap);
+        TBitmap exact = makeBitmap(kDiscSide, kDiscSide, before);
+        ReplaceBitmapColor(&exact, kBlue, kRed);
+        const std::vector<TAlphaColor> exactAfter = pixelsOf(exact);
+        int worst = 0, worstExact = 0;
+        for (size_t i = 0; i < after.size(); ++i) {
+            worst = std::max(worst, ChannelDistance(after[i], ideal[i]));
+            worstExact = std::max(worstExact, ChannelDistance(exactAfter[i], ideal[i]));
+            if (before[i] == c.background) {
+                EXPECT_EQ(after[i], before[i]) << "the background moved at " << i;
+            }
+            if (before[i] == kBlue) {
+                EXPECT_EQ(after[i], kRed) << i;
+            }
+        }
+        // The exact replace leaves the edge blue: the fringe this removes.
+        EXPECT_GT(worstExact, 60);
+        // Within a few steps of the ideal edge: OKLab distance is not linear along an sRGB blend.
+        EXPECT_LE(worst, 16);
+    }
+}
+
+TEST(ReplaceColor, ToleranceKeepsAlphaAndMovesTheStraightColour)
+{
+    // A disc edge over transparency: every pixel is the find colour at some alpha.
+    const TAlphaColor find = 0xFF1E88E5, replace = 0xFFE53935;
+    std::vector<TAlphaColor> before, expected;
+    for (quint32 alpha : {255u, 200u, 128u, 40u, 1u, 0u}) {
+        const auto premultiply = [alpha](TAlphaColor c, int shift) {
+            return quint32(int(float((c >> shift) & 0xFFu) / 255 * float(alpha) + 0.5f)) << shift;
+        };
+        before.push_back(alpha << 24 | premultiply(find, 16) | premultiply(find, 8) | premultiply(find, 0));
+        expected.push_back(alpha << 24 | premultiply(replace, 16) | premultiply(replace, 8) | premultiply(replace, 0));
+    }
+    expected.back() = before.back();  // alpha 0 stays as stored
+    TBitmap bitmap = makeBitmap(6, 1, before);
+    ReplaceBitmapColor(&bitmap, TToleranceReplacement{find, replace, 40});
+    const std::vector<TAlphaColor> after = pixelsOf(bitmap);
+    for (size_t i = 0; i < after.size(); ++i) {
+        EXPECT_EQ(after[i] >> 24, before[i] >> 24);
+        // Un-premultiplying a low alpha loses precision: allow what one step of that alpha is.
+        EXPECT_LE(ChannelDistance(after[i], expected[i]), 1) << std::hex << before[i] << " gave " << after[i];
+    }
+}
+
+TEST(ReplaceColor, ToleranceWeightFallsSmoothlyFromOneToNothing)
+{
+    EXPECT_EQ(ToleranceWeight(0), 1.0f);
+    EXPECT_EQ(ToleranceWeight(1), 0.0f);
+    EXPECT_EQ(ToleranceWeight(0.5f), 0.5f);
+    for (float x = 0; x < 1; x += 0.0625f)
+        EXPECT_GT(ToleranceWeight(x), ToleranceWeight(x + 0.0625f));
+    // No step where the pieces meet.
+    for (float x : {0.1f, 0.9f})
+        EXPECT_NEAR(ToleranceWeight(std::nextafter(x, 0.0f)), ToleranceWeight(std::nextafter(x, 1.0f)), 1e-5f);
 }

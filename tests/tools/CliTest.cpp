@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
@@ -75,7 +77,8 @@ TEST_F(Cli, HelpDescribesEveryCommand)
     EXPECT_EQ(r.exitCode, 0);
     for (const char* text : {"convert IN OUT [--format text|indexed|binary]", "catalogue IN", "export NAME OUT",
                              "images STYLE DIR", "image-import STYLE ENTRY FILE OUT",
-                             "recolour IN OUT (--adjust R,G,B | --replace FIND:WITH)"})
+                             "recolour IN OUT (--adjust R,G,B | --replace FIND:WITH [--tolerance T]",
+                             "--shift H,S,L | --match FROM:TO", "[--all-bitmaps]", "palette STYLE [--json]"})
         EXPECT_TRUE(r.out.contains(QLatin1String(text))) << text;
     EXPECT_TRUE(r.err.isEmpty());
 }
@@ -269,9 +272,24 @@ TEST_F(Cli, BadArgumentsShowTheUsageAndExitWithTwo)
          QStringLiteral("images takes no --format")},
         {"image-import without OUT", {QStringLiteral("image-import"), good, QStringLiteral("second.png=1"), good},
          QStringLiteral("image-import needs STYLE ENTRY FILE OUT")},
-        {"recolour without an edit", recolour({}), QStringLiteral("recolour needs --adjust or --replace")},
+        {"recolour without an edit", recolour({}), QStringLiteral("recolour needs --adjust, --replace, --shift or --match")},
         {"recolour with two edits", recolour({"--adjust=1,2,3", "--replace", "#FFFFFF:#000000"}),
-         QStringLiteral("one of --adjust and --replace")},
+         QStringLiteral("one of --adjust, --replace, --shift and --match")},
+        {"shift and match", recolour({"--shift=10,0,0", "--match", "#FF0000:#00FF00"}),
+         QStringLiteral("one of --adjust, --replace, --shift and --match")},
+        {"hue out of range", recolour({"--shift", "181,0,0"}), QStringLiteral("--shift needs H,S,L")},
+        {"lightness out of range", recolour({"--shift", "0,0,-101"}), QStringLiteral("not \"0,0,-101\"")},
+        {"two shift numbers", recolour({"--shift=10,20"}), QStringLiteral("--shift needs H,S,L")},
+        {"match with one colour", recolour({"--match", "#FF0000"}), QStringLiteral("--match needs FROM:TO")},
+        {"tolerance without replace", recolour({"--shift=10,0,0", "--tolerance=5"}),
+         QStringLiteral("--tolerance goes with --replace only")},
+        {"tolerance out of range", recolour({"--replace=#FFFFFF:#000000", "--tolerance", "101"}),
+         QStringLiteral("--tolerance needs a number from 0 to 100")},
+        {"tolerance twice", recolour({"--replace=#FFFFFF:#000000", "--tolerance=1", "--tolerance=2"}),
+         QStringLiteral("--tolerance given twice")},
+        {"palette without STYLE", {QStringLiteral("palette")}, QStringLiteral("palette needs STYLE")},
+        {"palette unknown option", {QStringLiteral("palette"), good, QStringLiteral("--csv")},
+         QStringLiteral("unknown option \"--csv\"")},
         {"two offsets", recolour({"--adjust", "20,0"}), QStringLiteral("--adjust needs three offsets")},
         {"offset out of range", recolour({"--adjust", "0,-128,0"}), QStringLiteral("from -127 to 128, not \"0,-128,0\"")},
         {"offset no number", recolour({"--adjust=a,b,c"}), QStringLiteral("--adjust needs three offsets")},
@@ -279,7 +297,7 @@ TEST_F(Cli, BadArgumentsShowTheUsageAndExitWithTwo)
         {"colour of five digits", recolour({"--replace", "#12345:#FFFFFF"}), QStringLiteral("--replace needs FIND:WITH")},
         {"colour by name", recolour({"--replace", "White:#FFFFFF"}), QStringLiteral("--replace needs FIND:WITH")},
         {"font with replace", recolour({"--replace", "#FFFFFF:#000000", "--font", "Arial"}),
-         QStringLiteral("go with --adjust only")},
+         QStringLiteral("go with --adjust, --shift and --match only")},
         {"empty font", recolour({"--adjust=1,2,3", "--font="}), QStringLiteral("--font needs a family name")},
         {"recolour without OUT", {QStringLiteral("recolour"), good, QStringLiteral("--adjust=1,2,3")},
          QStringLiteral("recolour needs IN OUT")},
@@ -314,6 +332,15 @@ TEST_F(Cli, RecolourAdjustsColoursAndReplacesInBitmapsOnly)
         {"adjust, no colour properties", {"--adjust=20,0,0", "--no-color-properties"},
          "    Color = claGray\r\n    Font.Family = 'Arial'\r\n"},
         {"replace", {"--replace=#FF808080:#00ff00"}, "    Color = claGray\r\n    Font.Family = 'Arial'\r\n"},
+        {"replace with a tolerance", {"--replace=#FF808080:#00ff00", "--tolerance", "30"},
+         "    Color = claGray\r\n    Font.Family = 'Arial'\r\n"},
+        {"a hue shift keeps grey grey", {"--shift", "120,50,0"}, "    Color = claGray\r\n    Font.Family = 'Arial'\r\n"},
+        {"lightness +100 is white, with a font", {"--shift=-30,0,100", "--font=DejaVu Sans"},
+         "    Color = claWhite\r\n    Font.Family = 'DejaVu Sans'\r\n"},
+        {"shift, no colour properties", {"--shift=0,0,100", "--no-color-properties"},
+         "    Color = claGray\r\n    Font.Family = 'Arial'\r\n"},
+        {"match from a grey matches its lightness", {"--match", "#808080:#000000"},
+         "    Color = claBlack\r\n    Font.Family = 'Arial'\r\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -382,6 +409,99 @@ TEST_F(Cli, ImagesWritesNothingWhenABitmapIsDamaged)
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_TRUE(r.err.contains(QLatin1String("Cannot read the bitmap of \"bad.png\" at scale 1"))) << r.err.toStdString();
     EXPECT_EQ(QDir(path(QStringLiteral("out"))).entryList(QDir::Files), QStringList());
+}
+
+namespace {
+
+QString pngHex(QRgb color)
+{
+    QImage image(2, 2, QImage::Format_ARGB32);
+    image.fill(color);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return QString::fromLatin1(png.toHex().toUpper());
+}
+
+// A catalogue image and one deeper in the tree, both red, and a red text.
+QByteArray styleWithANestedImage()
+{
+    const QString red = pngHex(qRgb(255, 0, 0));
+    return QStringLiteral("object TStyleContainer\r\n"
+                          "  object TImage\r\n    StyleName = 'atlas.png'\r\n    MultiResBitmap = <\r\n"
+                          "      item\r\n        PNG = {%1}\r\n      end>\r\n  end\r\n"
+                          "  object TLayout\r\n    StyleName = 'buttonstyle'\r\n"
+                          "    object TImage\r\n      StyleName = 'glyph'\r\n      MultiResBitmap = <\r\n"
+                          "        item\r\n          PNG = {%1}\r\n        end>\r\n    end\r\n"
+                          "    object TText\r\n      StyleName = 'caption'\r\n      Color = claRed\r\n    end\r\n"
+                          "  end\r\n"
+                          "end\r\n")
+        .arg(red)
+        .toUtf8();
+}
+
+// The first pixel of every image object's first item, wherever it is.
+std::vector<QRgb> firstPixels(const QString& styleFile)
+{
+    fmx::TStyleBook book;
+    book.LoadFromFile(styleFile);
+    std::vector<QRgb> pixels;
+    const std::function<void(fmx::StyleObject&)> walk = [&](fmx::StyleObject& object) {
+        if (fmx::IsImageObject(object))
+            pixels.push_back(fmx::MultiResBitmapOf(object).Items(0).Bitmap().image().pixel(0, 0));
+        for (const auto& child : object.children())
+            walk(*child);
+    };
+    walk(*book.Style());
+    return pixels;
+}
+
+}  // namespace
+
+TEST_F(Cli, RecolourReachesEveryBitmapWithAllBitmaps)
+{
+    const QString in = write(QStringLiteral("nested.style"), styleWithANestedImage());
+    const QRgb red = 0xFFFF0000, green = 0xFF00FF00;
+    const struct {
+        const char* name;
+        QStringList options;
+        std::vector<QRgb> expected;
+    } cases[] = {
+        {"shift, catalogue only", {"--shift=120,0,0"}, {green, red}},
+        {"shift, every bitmap", {"--shift=120,0,0", "--all-bitmaps"}, {green, green}},
+        {"match, every bitmap", {"--match=#FF0000:#00FF00", "--all-bitmaps"}, {green, green}},
+        {"tolerance, every bitmap", {"--replace=#FF0000:#00FF00", "--tolerance=10", "--all-bitmaps"}, {green, green}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString out = path(QStringLiteral("out.fsf"));
+        const Result r = runCli(QStringList{QStringLiteral("recolour"), in, out} + c.options);
+        ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+        EXPECT_EQ(firstPixels(out), c.expected);
+    }
+}
+
+TEST_F(Cli, PalettePrintsColourKindAndCountAsTextOrJson)
+{
+    const QString style = write(QStringLiteral("nested.style"), styleWithANestedImage());
+    const Result text = runCli({QStringLiteral("palette"), style});
+    ASSERT_EQ(text.exitCode, 0) << text.err.toStdString();
+    EXPECT_EQ(text.out, QStringLiteral("#FFFF0000\tproperty\t1\n#FFFF0000\tbitmap\t8\n"));
+
+    const Result json = runCli({QStringLiteral("palette"), style, QStringLiteral("--json")});
+    ASSERT_EQ(json.exitCode, 0) << json.err.toStdString();
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(json.out.toUtf8(), &error);
+    ASSERT_EQ(error.error, QJsonParseError::NoError) << json.out.toStdString();
+    const QJsonArray palette = document.object().value(QStringLiteral("palette")).toArray();
+    ASSERT_EQ(palette.size(), 2);
+    EXPECT_EQ(palette[0].toObject().value(QStringLiteral("where")).toArray(),
+              QJsonArray({QStringLiteral("buttonstyle/caption: Color")}));
+    EXPECT_EQ(palette[1].toObject().value(QStringLiteral("kind")).toString(), QStringLiteral("bitmap"));
+    EXPECT_EQ(palette[1].toObject().value(QStringLiteral("where")).toArray(),
+              QJsonArray({QStringLiteral("atlas.png: MultiResBitmap, scale 1"),
+                          QStringLiteral("buttonstyle/glyph: MultiResBitmap, scale 1")}));
 }
 
 TEST_F(Cli, ErrorsNameTheFileAndReasonAndExitWithOne)

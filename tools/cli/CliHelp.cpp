@@ -40,10 +40,14 @@ fmx::ProgramHelp describe()
         {QStringLiteral("image-import STYLE ENTRY FILE OUT ") + kFormats,
          QStringLiteral("Puts the image FILE into the catalogue entry ENTRY (\"style name=scale\", as catalogue "
                         "prints it) of STYLE and writes the style to OUT, encoded as for convert.")},
-        {QStringLiteral("recolour IN OUT (--adjust R,G,B | --replace FIND:WITH) [--no-color-properties] "
-                        "[--font FAMILY]"),
+        {QStringLiteral("recolour IN OUT (--adjust R,G,B | --replace FIND:WITH [--tolerance T] | --shift H,S,L | "
+                        "--match FROM:TO) [--all-bitmaps] [--no-color-properties] [--font FAMILY]"),
          QStringLiteral("Recolours IN as the window's Apply All does and saves it to OUT, encoded by OUT's "
                         "extension; the result equals Apply All then Save Style to the byte.")},
+        {QStringLiteral("palette STYLE [--json]"),
+         QStringLiteral("Prints the colours STYLE is made of, one \"colour<TAB>kind<TAB>count\" line each: the colour "
+                        "property values (kind property, count of properties), then the main colours of all its "
+                        "bitmaps (kind bitmap, count of pixels), each most used first.")},
         {QStringLiteral("--help"), QStringLiteral("Shows the help.")},
         {QStringLiteral("--version"), QStringLiteral("Shows the version.")},
     };
@@ -52,7 +56,7 @@ fmx::ProgramHelp describe()
          QStringLiteral("The encoding OUT is written in: text, indexed (FMX_STYLE 2.5, what \".fsf\" files hold) or "
                         "binary (an object stream).")},
         {QStringLiteral("--json"),
-         QStringLiteral("catalogue prints one JSON object: \"file\" and \"entries\", each entry with \"entry\" (the "
+         QStringLiteral("catalogue and palette print one JSON document. catalogue's is an object: \"file\" and \"entries\", each entry with \"entry\" (the "
                         "text catalogue prints), \"name\", \"scale\" (a number), \"width\" and \"height\" in pixels "
                         "(null when the stored bytes give none) and \"storedBytes\", the size of its PNG as the "
                         "style stores it (0 for an empty entry).")},
@@ -61,6 +65,17 @@ fmx::ProgramHelp describe()
                         "--no-color-properties, every colour property.")},
         {QStringLiteral("--replace FIND:WITH"),
          QStringLiteral("Swaps one exact colour for another in the bitmaps only; colours are #AARRGGBB or #RRGGBB.")},
+        {QStringLiteral("--tolerance T"),
+         QStringLiteral("With --replace, also moves the colours near FIND (0 to 100, 100 the distance of black to "
+                        "white), less the farther they are; 0 is the exact replace.")},
+        {QStringLiteral("--shift H,S,L"),
+         QStringLiteral("Turns the hue (-180 to 180 degrees) and moves saturation and lightness (-100 to 100 "
+                        "percent) of every catalogue bitmap and, unless --no-color-properties, every colour "
+                        "property; greys stay grey.")},
+        {QStringLiteral("--match FROM:TO"),
+         QStringLiteral("Shifts as --shift does, by the hue, saturation and lightness that take FROM to TO.")},
+        {QStringLiteral("--all-bitmaps"),
+         QStringLiteral("Recolours every bitmap the style holds, not only the catalogue's.")},
         {QStringLiteral("--no-color-properties"), QStringLiteral("With --adjust, leaves the colour properties as they are.")},
         {QStringLiteral("--font FAMILY"), QStringLiteral("With --adjust, gives every font the family FAMILY.")},
         {QStringLiteral("-h, --help"), QStringLiteral("Shows the help and exits.")},

@@ -15,6 +15,11 @@
 #include "services/RecolourStyle.h"
 #include "services/StyleCommands.h"
 #include "services/StyleFile.h"
+#include "services/StylePalette.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include <QBuffer>
 #include <QDir>
@@ -196,20 +201,6 @@ std::optional<QString> optionValue(const QString& name, const QStringList& args,
     return std::nullopt;
 }
 
-TColorAdjustment parseOffsets(const QString& text)
-{
-    const QStringList parts = text.split(u',');
-    float offsets[3] = {};
-    bool valid = parts.size() == 3;
-    for (qsizetype i = 0; valid && i < 3; ++i) {
-        offsets[i] = parts[i].trimmed().toFloat(&valid);
-        valid = valid && std::isfinite(offsets[i]) && offsets[i] >= -127.0f && offsets[i] <= 128.0f;
-    }
-    if (!valid)
-        throw UsageError{QStringLiteral("--adjust needs three offsets R,G,B from -127 to 128, not \"%1\"").arg(text)};
-    return {offsets[0], offsets[1], offsets[2]};
-}
-
 // The window's colour text "#AARRGGBB", or "#RRGGBB" for an opaque colour.
 std::optional<fmx::TAlphaColor> parseColor(const QString& text)
 {
@@ -218,15 +209,59 @@ std::optional<fmx::TAlphaColor> parseColor(const QString& text)
     return text.startsWith(u'#') ? fmx::colorFromHexText(text) : std::nullopt;
 }
 
-TColorReplacement parseReplacement(const QString& text)
+// "A:B", each colour as parseColor reads it.
+TColorReplacement parseColorPair(const QString& option, const QString& names, const QString& text)
 {
     const QStringList parts = text.split(u':');
-    const std::optional<fmx::TAlphaColor> find = parts.size() == 2 ? parseColor(parts[0]) : std::nullopt;
-    const std::optional<fmx::TAlphaColor> with = parts.size() == 2 ? parseColor(parts[1]) : std::nullopt;
-    if (!find || !with)
+    const std::optional<fmx::TAlphaColor> first = parts.size() == 2 ? parseColor(parts[0]) : std::nullopt;
+    const std::optional<fmx::TAlphaColor> second = parts.size() == 2 ? parseColor(parts[1]) : std::nullopt;
+    if (!first || !second)
         throw UsageError{
-            QStringLiteral("--replace needs FIND:WITH, each #AARRGGBB or #RRGGBB, not \"%1\"").arg(text)};
-    return {*find, *with};
+            QStringLiteral("%1 needs %2, each #AARRGGBB or #RRGGBB, not \"%3\"").arg(option, names, text)};
+    return {*first, *second};
+}
+
+// Numbers separated by commas, each within its range; empty when the text is not that.
+std::optional<std::vector<float>> parseNumbers(const QString& text, const std::vector<std::pair<float, float>>& ranges)
+{
+    const QStringList parts = text.split(u',');
+    if (size_t(parts.size()) != ranges.size())
+        return std::nullopt;
+    std::vector<float> numbers;
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        bool valid = false;
+        const float number = parts[i].trimmed().toFloat(&valid);
+        if (!valid || !std::isfinite(number) || number < ranges[size_t(i)].first || number > ranges[size_t(i)].second)
+            return std::nullopt;
+        numbers.push_back(number);
+    }
+    return numbers;
+}
+
+TColorShift parseShift(const QString& text)
+{
+    const auto numbers = parseNumbers(text, {{-180.0f, 180.0f}, {-100.0f, 100.0f}, {-100.0f, 100.0f}});
+    if (!numbers)
+        throw UsageError{QStringLiteral("--shift needs H,S,L: hue -180 to 180, saturation and lightness -100 to "
+                                        "100, not \"%1\"")
+                             .arg(text)};
+    return {(*numbers)[0], (*numbers)[1], (*numbers)[2]};
+}
+
+TColorAdjustment parseOffsets(const QString& text)
+{
+    const auto numbers = parseNumbers(text, {{-127.0f, 128.0f}, {-127.0f, 128.0f}, {-127.0f, 128.0f}});
+    if (!numbers)
+        throw UsageError{QStringLiteral("--adjust needs three offsets R,G,B from -127 to 128, not \"%1\"").arg(text)};
+    return {(*numbers)[0], (*numbers)[1], (*numbers)[2]};
+}
+
+float parseTolerance(const QString& text)
+{
+    const auto numbers = parseNumbers(text, {{0.0f, 100.0f}});
+    if (!numbers)
+        throw UsageError{QStringLiteral("--tolerance needs a number from 0 to 100, not \"%1\"").arg(text)};
+    return numbers->front();
 }
 
 struct RecolourArguments {
@@ -238,9 +273,10 @@ RecolourArguments parseRecolour(const QStringList& args)
 {
     RecolourArguments parsed;
     bool bitmapsGiven = false, propertyOptionGiven = false;
+    std::optional<float> tolerance;
     const auto setBitmaps = [&](auto edit) {
         if (bitmapsGiven)
-            throw UsageError{QStringLiteral("recolour takes one of --adjust and --replace, once")};
+            throw UsageError{QStringLiteral("recolour takes one of --adjust, --replace, --shift and --match, once")};
         bitmapsGiven = true;
         parsed.recolour.bitmaps = edit;
     };
@@ -248,7 +284,18 @@ RecolourArguments parseRecolour(const QStringList& args)
         if (const auto offsets = optionValue(QStringLiteral("--adjust"), args, i)) {
             setBitmaps(parseOffsets(*offsets));
         } else if (const auto replacement = optionValue(QStringLiteral("--replace"), args, i)) {
-            setBitmaps(parseReplacement(*replacement));
+            setBitmaps(parseColorPair(QStringLiteral("--replace"), QStringLiteral("FIND:WITH"), *replacement));
+        } else if (const auto shift = optionValue(QStringLiteral("--shift"), args, i)) {
+            setBitmaps(parseShift(*shift));
+        } else if (const auto match = optionValue(QStringLiteral("--match"), args, i)) {
+            const TColorReplacement colors = parseColorPair(QStringLiteral("--match"), QStringLiteral("FROM:TO"), *match);
+            setBitmaps(MatchColorShift(colors.find, colors.replace));
+        } else if (const auto value = optionValue(QStringLiteral("--tolerance"), args, i)) {
+            if (tolerance)
+                throw UsageError{QStringLiteral("--tolerance given twice")};
+            tolerance = parseTolerance(*value);
+        } else if (args[i] == QLatin1String("--all-bitmaps")) {
+            parsed.recolour.allBitmaps = true;
         } else if (const auto family = optionValue(QStringLiteral("--font"), args, i)) {
             if (family->trimmed().isEmpty())
                 throw UsageError{QStringLiteral("--font needs a family name")};
@@ -266,9 +313,15 @@ RecolourArguments parseRecolour(const QStringList& args)
     if (parsed.positional.size() != 2)
         throw UsageError{QStringLiteral("recolour needs IN OUT")};
     if (!bitmapsGiven)
-        throw UsageError{QStringLiteral("recolour needs --adjust or --replace")};
-    if (propertyOptionGiven && std::holds_alternative<TColorReplacement>(parsed.recolour.bitmaps))
-        throw UsageError{QStringLiteral("--no-color-properties and --font go with --adjust only")};
+        throw UsageError{QStringLiteral("recolour needs --adjust, --replace, --shift or --match")};
+    const auto* replacement = std::get_if<TColorReplacement>(&parsed.recolour.bitmaps);
+    if (propertyOptionGiven && replacement)
+        throw UsageError{QStringLiteral("--no-color-properties and --font go with --adjust, --shift and --match only")};
+    if (tolerance) {
+        if (!replacement)
+            throw UsageError{QStringLiteral("--tolerance goes with --replace only")};
+        parsed.recolour.bitmaps = TToleranceReplacement{replacement->find, replacement->replace, *tolerance};
+    }
     return parsed;
 }
 
@@ -284,10 +337,47 @@ void recolour(const QStringList& args)
     SaveStyleFile(*book.Style(), parsed.positional[1]);
 }
 
+QString hexText(fmx::TAlphaColor color)
+{
+    return u'#' + QString::number(color, 16).rightJustified(8, u'0').toUpper();
+}
+
+void palette(const QStringList& args)
+{
+    const bool json = args.contains(QLatin1String("--json"));
+    QStringList positional = args;
+    positional.removeAll(QStringLiteral("--json"));
+    for (const QString& arg : positional)
+        if (arg.startsWith(u'-') && arg.size() > 1)
+            throw UsageError{QStringLiteral("unknown option \"%1\"").arg(arg)};
+    if (positional.size() != 1)
+        throw UsageError{QStringLiteral("palette needs STYLE")};
+    const auto book = load(positional[0]);
+    const std::vector<TPaletteColor> colors = StylePalette(*book->Style());
+    if (json) {
+        QJsonArray entries;
+        for (const TPaletteColor& color : colors)
+            entries.append(QJsonObject{{QStringLiteral("color"), hexText(color.color)},
+                                       {QStringLiteral("kind"), PaletteKindName(color.kind)},
+                                       {QStringLiteral("count"), color.count},
+                                       {QStringLiteral("where"), QJsonArray::fromStringList(color.where)}});
+        print(stdout, QString::fromUtf8(QJsonDocument(QJsonObject{{QStringLiteral("palette"), entries}}).toJson()));
+        return;
+    }
+    QString out;
+    for (const TPaletteColor& color : colors)
+        out += QStringLiteral("%1\t%2\t%3\n").arg(hexText(color.color), PaletteKindName(color.kind)).arg(color.count);
+    print(stdout, out);
+}
+
 int run(const QStringList& argv)
 {
     if (!argv.isEmpty() && argv.first() == QLatin1String("recolour")) {
         recolour(argv.mid(1));
+        return 0;
+    }
+    if (!argv.isEmpty() && argv.first() == QLatin1String("palette")) {
+        palette(argv.mid(1));
         return 0;
     }
     const Arguments args = parse(argv);

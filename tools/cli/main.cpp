@@ -51,7 +51,8 @@ void exportStyle(const Arguments& args)
 }
 
 const QStringList kImageCommands{QStringLiteral("catalogue"), QStringLiteral("images"),
-                                 QStringLiteral("image-import"), QStringLiteral("recolour")};
+                                 QStringLiteral("image-import"), QStringLiteral("recolour"),
+                                 QStringLiteral("palette")};
 
 #ifdef Q_OS_WIN
 const QString kImageCommandsProgram = QStringLiteral("tintlathe-cli-images.exe");

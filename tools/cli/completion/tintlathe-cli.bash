@@ -10,7 +10,7 @@ _tintlathe_cli()
         --format)
             COMPREPLY=($(compgen -W 'text indexed binary' -- "$cur"))
             return ;;
-        --adjust | --replace | --font)
+        --adjust | --replace | --font | --tolerance | --shift | --match)
             return ;;
     esac
     $split && return
@@ -19,7 +19,7 @@ _tintlathe_cli()
     local command= position=0 i
     for ((i = 1; i < cword; i++)); do
         case ${words[i]} in
-            --format | --adjust | --replace | --font) ((i++)) ;;
+            --format | --adjust | --replace | --font | --tolerance | --shift | --match) ((i++)) ;;
             -*) ;;
             *)
                 if [[ -z $command ]]; then
@@ -31,7 +31,7 @@ _tintlathe_cli()
     done
 
     if [[ -z $command ]]; then
-        COMPREPLY=($(compgen -W 'convert catalogue export images image-import recolour --help --version' -- "$cur"))
+        COMPREPLY=($(compgen -W 'convert catalogue export images image-import recolour palette --help --version' -- "$cur"))
         return
     fi
 
@@ -39,8 +39,8 @@ _tintlathe_cli()
         local options=
         case $command in
             convert | export | image-import) options='--format=' ;;
-            catalogue) options='--json' ;;
-            recolour) options='--adjust= --replace= --no-color-properties --font=' ;;
+            catalogue | palette) options='--json' ;;
+            recolour) options='--adjust= --replace= --tolerance= --shift= --match= --all-bitmaps --no-color-properties --font=' ;;
         esac
         COMPREPLY=($(compgen -W "$options" -- "$cur"))
         [[ ${COMPREPLY-} == *= ]] && compopt -o nospace
@@ -57,7 +57,7 @@ _tintlathe_cli()
             ;;
         image-import:2)
             _filedir ;;
-        convert:[01] | catalogue:0 | export:1 | images:0 | image-import:[03] | recolour:[01])
+        convert:[01] | catalogue:0 | palette:0 | export:1 | images:0 | image-import:[03] | recolour:[01])
             _filedir '@(style|fsf)' ;;
     esac
 } &&

@@ -1,0 +1,124 @@
+#include "StyleBitmaps.h"
+
+#include "framework/core/Exception.h"
+#include "framework/graphics/BitmapCodec.h"
+#include "framework/graphics/PngEncoder.h"
+
+using namespace fmx;
+
+namespace {
+
+const QString kMultiResBitmap = QStringLiteral("MultiResBitmap");
+
+bool IsPng(const QByteArray& bytes)
+{
+    return bytes.startsWith("\x89PNG\r\n\x1a\n");
+}
+
+QString ObjectName(const StyleObject& object)
+{
+    const QString name = object.styleName();
+    return name.isEmpty() ? object.className : name;
+}
+
+class BitmapFinder {
+public:
+    std::vector<TStyleBitmap> found;
+
+    void walkObject(StyleObject& object, const QString& path)
+    {
+        const bool image = IsImageObject(object);
+        if (image)
+            addImageItems(object, path);
+        for (Property& property : object.properties)
+            if (!(image && property.name == kMultiResBitmap))
+                walkValue(object, path, property.name, property.value);
+        for (const auto& child : object.children())
+            walkObject(*child, path.isEmpty() ? ObjectName(*child) : path + u'/' + ObjectName(*child));
+    }
+
+private:
+    void addImageItems(StyleObject& object, const QString& path)
+    {
+        const TCustomMultiResBitmap& bitmaps = MultiResBitmapOf(object);
+        for (int i = 0; i < bitmaps.Count(); ++i) {
+            TCustomBitmapItem& item = bitmaps.Items(i);
+            if (!item.IsEmpty())
+                found.emplace_back(object, QStringLiteral("%1: MultiResBitmap, scale %2").arg(path).arg(item.Scale()), item);
+        }
+    }
+
+    void walkProperties(StyleObject& object, const QString& path, const QString& name, std::vector<Property>& properties)
+    {
+        for (Property& property : properties)
+            walkValue(object, path, name + u'.' + property.name, property.value);
+    }
+
+    void walkValue(StyleObject& object, const QString& path, const QString& name, Value& value)
+    {
+        if (const auto* binary = value.as<BinaryValue>()) {
+            if (IsPng(binary->bytes))
+                found.emplace_back(object, path + QStringLiteral(": ") + name, value);
+        } else if (auto* sub = value.as<SubObject>()) {
+            walkProperties(object, path, name, sub->properties);
+        } else if (auto* collection = value.as<CollectionValue>()) {
+            walkProperties(object, path, name, collection->properties);
+            for (size_t i = 0; i < collection->items.size(); ++i)
+                walkProperties(object, path, QStringLiteral("%1[%2]").arg(name).arg(i), collection->items[i].properties);
+        } else if (auto* list = value.as<ListValue>()) {
+            for (Value& item : list->items)
+                walkValue(object, path, name, item);
+        }
+    }
+};
+
+}  // namespace
+
+TStyleBitmap::TStyleBitmap(StyleObject& object, QString where, TCustomBitmapItem& item)
+    : object_(&object), where_(std::move(where)), item_(&item)
+{
+}
+
+TStyleBitmap::TStyleBitmap(StyleObject& object, QString where, Value& png)
+    : object_(&object), where_(std::move(where)), png_(&png)
+{
+}
+
+const TBitmap& TStyleBitmap::pixels()
+{
+    if (item_)
+        return item_->Bitmap();
+    if (!isDecoded_) {
+        const DecodedImage image = decodeImage(png_->as<BinaryValue>()->bytes, "png");
+        if (image.image.isNull())
+            throw EReadError(QStringLiteral("Cannot read the bitmap of %1: %2.").arg(where_, image.error));
+        decoded_.setImage(image.image);
+        isDecoded_ = true;
+    }
+    return decoded_;
+}
+
+void TStyleBitmap::edit(const std::function<void(TBitmap&)>& change)
+{
+    if (item_) {
+        change(item_->Bitmap());
+        return;
+    }
+    pixels();
+    const quint64 before = decoded_.changeCount();
+    const QImage original = decoded_.image();
+    change(decoded_);
+    if (decoded_.changeCount() == before || decoded_.image() == original)
+        return;
+    const QByteArray bytes = encodePng(decoded_.image());
+    if (bytes.isEmpty())
+        throw Exception(QStringLiteral("Cannot encode the bitmap of %1 as PNG.").arg(where_));
+    png_->as<BinaryValue>()->bytes = bytes;
+}
+
+std::vector<TStyleBitmap> FindStyleBitmaps(StyleObject& root)
+{
+    BitmapFinder finder;
+    finder.walkObject(root, QString());
+    return std::move(finder.found);
+}
