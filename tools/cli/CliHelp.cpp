@@ -56,10 +56,12 @@ fmx::ProgramHelp describe()
          QStringLiteral("The encoding OUT is written in: text, indexed (FMX_STYLE 2.5, what \".fsf\" files hold) or "
                         "binary (an object stream).")},
         {QStringLiteral("--json"),
-         QStringLiteral("catalogue and palette print one JSON document. catalogue's is an object: \"file\" and \"entries\", each entry with \"entry\" (the "
-                        "text catalogue prints), \"name\", \"scale\" (a number), \"width\" and \"height\" in pixels "
-                        "(null when the stored bytes give none) and \"storedBytes\", the size of its PNG as the "
-                        "style stores it (0 for an empty entry).")},
+         QStringLiteral("catalogue and palette print one JSON document. catalogue's is an object: \"file\" and "
+                        "\"entries\", each entry with \"entry\" (the text catalogue prints), \"name\", \"scale\" "
+                        "(a number), \"width\" and \"height\" in pixels (null when the stored bytes give none) and "
+                        "\"storedBytes\", the size of its PNG as the style stores it (0 for an empty entry). "
+                        "palette's has \"palette\", each colour with \"color\", \"kind\", \"count\" and \"where\" "
+                        "it is used.")},
         {QStringLiteral("--adjust R,G,B"),
          QStringLiteral("Mixes the offsets (each -127 to 128) into every catalogue bitmap and, unless "
                         "--no-color-properties, every colour property.")},
