@@ -45,7 +45,7 @@ expect() {
 }
 
 styles='a.style b.fsf sub'
-expect 'tintlathe-cli ' '--help --version catalogue convert export image-import images recolour'
+expect 'tintlathe-cli ' '--help --version catalogue convert export image-import images palette recolour'
 expect 'tintlathe-cli im' 'image-import images'
 expect 'tintlathe-cli --v' '--version'
 expect 'tintlathe-cli export w' 'win10style win7style win8style'
@@ -61,7 +61,9 @@ expect 'tintlathe-cli catalogue --json ' "$styles"
 expect 'tintlathe-cli images a.style ' 'sub'
 expect 'tintlathe-cli image-import a.style x.png=1 ' 'a.style b.fsf c.png d.txt sub'
 expect 'tintlathe-cli image-import a.style x.png=1 c.png ' "$styles"
-expect 'tintlathe-cli recolour a.style out.style --' '--adjust= --font= --no-color-properties --replace='
+expect 'tintlathe-cli recolour a.style out.style --' '--adjust= --all-bitmaps --font= --match= --no-color-properties --replace= --shift= --tolerance='
+expect 'tintlathe-cli palette ' "$styles"
+expect 'tintlathe-cli recolour --match #FF0000:#00FF00 ' "$styles"
 expect 'tintlathe-cli recolour --adjust 10,0,0 ' "$styles"
 expect 'tintlathe-cli recolour a.style out.style --font ' ''
 

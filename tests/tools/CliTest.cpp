@@ -77,7 +77,7 @@ TEST_F(Cli, HelpDescribesEveryCommand)
     EXPECT_EQ(r.exitCode, 0);
     for (const char* text : {"convert IN OUT [--format text|indexed|binary]", "catalogue IN", "export NAME OUT",
                              "images STYLE DIR", "image-import STYLE ENTRY FILE OUT",
-                             "recolour IN OUT (--adjust R,G,B | --replace FIND:WITH [--tolerance T]",
+                             "recolour IN OUT (--adjust R,G,B | --replace FIND:WITH", "[--tolerance T]",
                              "--shift H,S,L | --match FROM:TO", "[--all-bitmaps]", "palette STYLE [--json]"})
         EXPECT_TRUE(r.out.contains(QLatin1String(text))) << text;
     EXPECT_TRUE(r.err.isEmpty());
