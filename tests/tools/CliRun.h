@@ -7,6 +7,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QImage>
+#include <QImageWriter>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -39,16 +40,24 @@ inline Result runCli(const QStringList& args, const QString& locale = QStringLit
             QString::fromUtf8(process.readAllStandardError()), out};
 }
 
-// 3 x 2 half-transparent pixels.
-inline QByteArray samplePng()
+// The image as PNG bytes, at the writer's quality (-1: its default).
+inline QByteArray pngBytes(const QImage& image, int quality = -1)
 {
-    QImage image(3, 2, QImage::Format_ARGB32);
-    image.fill(qRgba(10, 200, 30, 128));
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
+    QImageWriter writer(&buffer, "png");
+    writer.setQuality(quality);
+    writer.write(image);
     return png;
+}
+
+// width x height pixels of one colour, half-transparent green by default.
+inline QByteArray samplePng(int width = 3, int height = 2, QRgb color = qRgba(10, 200, 30, 128))
+{
+    QImage image(width, height, QImage::Format_ARGB32);
+    image.fill(color);
+    return pngBytes(image);
 }
 
 // A text style whose image name (between quotes as written) holds png at

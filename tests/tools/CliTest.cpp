@@ -26,17 +26,6 @@ using namespace clitest;
 
 namespace {
 
-QByteArray pngBytes(const QImage& image, int quality = -1)
-{
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "png");
-    writer.setQuality(quality);
-    writer.write(image);
-    return png;
-}
-
 // A small style in written form: a description, a non-image object, two images.
 const char* const kStyle =
     "object TStyleContainer\r\n"
@@ -154,21 +143,10 @@ TEST_F(Cli, CataloguePrintsTheWindowsEntries)
     EXPECT_LT(read(QStringLiteral("hand.style")).indexOf("'x.png'"), read(QStringLiteral("hand.style")).indexOf("'other'"));
 }
 
-QByteArray pngOfSize(int width, int height)
-{
-    QImage image(width, height, QImage::Format_ARGB32);
-    image.fill(qRgba(10, 200, 30, 128));
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return png;
-}
-
 TEST_F(Cli, CatalogueJsonIsOneDocumentOfEveryEntrysSizes)
 {
-    const QByteArray wide = pngOfSize(3, 2);
-    const QByteArray tall = pngOfSize(4, 7);
+    const QByteArray wide = samplePng(3, 2);
+    const QByteArray tall = samplePng(4, 7);
     const QString in = write(QStringLiteral("in.style"),
                              "object TStyleContainer\r\n"
                              "  object TImage\r\n    StyleName = 'a \"b\".png'\r\n    MultiResBitmap = <\r\n"
@@ -415,13 +393,7 @@ namespace {
 
 QString pngHex(QRgb color)
 {
-    QImage image(2, 2, QImage::Format_ARGB32);
-    image.fill(color);
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return QString::fromLatin1(png.toHex().toUpper());
+    return QString::fromLatin1(samplePng(2, 2, color).toHex().toUpper());
 }
 
 // A catalogue image and one deeper in the tree, both red, and a red text.
