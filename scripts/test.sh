@@ -9,6 +9,11 @@ flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
 if [ "${TINTLATHE_SANITIZE:-0}" = 1 ]; then
     build=build/sanitize
     flags=(-DCMAKE_BUILD_TYPE=Debug -DTINTLATHE_SANITIZE=ON)
+    # Debian 12's LeakSanitizer can crash itself while it scans the dynamic
+    # thread-local storage of the image plugins, so thread-local storage is
+    # not scanned; GLib's per-thread data, reachable only from there, is then
+    # suppressed.
+    export LSAN_OPTIONS="use_tls=0:print_suppressions=0:suppressions=$PWD/tests/lsan.supp"
 fi
 cmake -S . -B "$build" -G Ninja "${flags[@]}"
 cmake --build "$build"
