@@ -80,15 +80,10 @@ fmx::TAlphaColor AdjustColor(fmx::TAlphaColor color, float dR, float dG, float d
 
 void AdjustBitmap(fmx::TBitmap* bitmap, float dR, float dG, float dB)
 {
-    if (bitmap == nullptr || bitmap->IsEmpty())
-        return;
-    fmx::TBitmapMapping mapping(*bitmap, fmx::TMapAccess::Write);
-    if (!mapping)
-        return;
-    fmx::TBitmapData& data = mapping.Data();
     const TPixelAdjuster adjuster(dR, dG, dB);
-    for (int y = 0; y < data.Height; ++y)
-        adjuster.applyToRow(data.Scanline(y), data.Width);
+    PassRowsInPlace(bitmap, [&adjuster](const quint32* from, quint32* to, qsizetype count) {
+        adjuster.applyToRow(from, to, count);
+    });
 }
 
 void AdjustBitmap(const fmx::TBitmap& source, fmx::TBitmap& target, float dR, float dG, float dB)

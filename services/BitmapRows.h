@@ -20,3 +20,18 @@ void PassRowsInto(const fmx::TBitmap& source, fmx::TBitmap& target, RowPass&& pa
     for (int y = 0; y < data.Height; ++y)
         pass(reinterpret_cast<const quint32*>(pixels.constScanLine(y)), data.Scanline(y), qsizetype(data.Width));
 }
+
+// Runs pass(row, row, width) over every row of bitmap, mapped for writing,
+// so a recolouring changes the pixels where they are. Absent, empty or
+// unmappable bitmaps are left alone.
+template <typename RowPass> void PassRowsInPlace(fmx::TBitmap* bitmap, RowPass&& pass)
+{
+    if (bitmap == nullptr || bitmap->IsEmpty())
+        return;
+    fmx::TBitmapMapping mapping(*bitmap, fmx::TMapAccess::Write);
+    if (!mapping)
+        return;
+    fmx::TBitmapData& data = mapping.Data();
+    for (int y = 0; y < data.Height; ++y)
+        pass(data.Scanline(y), data.Scanline(y), qsizetype(data.Width));
+}

@@ -256,15 +256,12 @@ void TPixelShifter::applyToRow(const quint32* source, quint32* target, qsizetype
 
 void ShiftBitmap(fmx::TBitmap* bitmap, const TColorShift& shift)
 {
-    if (bitmap == nullptr || bitmap->IsEmpty() || IsIdentityShift(shift))
+    if (IsIdentityShift(shift))
         return;
-    fmx::TBitmapMapping mapping(*bitmap, fmx::TMapAccess::Write);
-    if (!mapping)
-        return;
-    fmx::TBitmapData& data = mapping.Data();
     const TPixelShifter shifter(shift);
-    for (int y = 0; y < data.Height; ++y)
-        shifter.applyToRow(data.Scanline(y), data.Scanline(y), data.Width);
+    PassRowsInPlace(bitmap, [&shifter](const quint32* from, quint32* to, qsizetype count) {
+        shifter.applyToRow(from, to, count);
+    });
 }
 
 void ShiftBitmap(const fmx::TBitmap& source, fmx::TBitmap& target, const TColorShift& shift)

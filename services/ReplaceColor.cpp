@@ -135,15 +135,10 @@ void ReplaceBitmapColor(fmx::TBitmap* bitmap, const TToleranceReplacement& repla
         ReplaceBitmapColor(bitmap, replacement.find, replacement.replace);
         return;
     }
-    if (bitmap == nullptr || bitmap->IsEmpty())
-        return;
-    fmx::TBitmapMapping mapping(*bitmap, fmx::TMapAccess::Write);
-    if (!mapping)
-        return;
-    fmx::TBitmapData& data = mapping.Data();
     TToleranceReplacer replacer(replacement);
-    for (int y = 0; y < data.Height; ++y)
-        replacer.applyToRow(data.Scanline(y), data.Scanline(y), data.Width);
+    PassRowsInPlace(bitmap, [&replacer](const quint32* from, quint32* to, qsizetype count) {
+        replacer.applyToRow(from, to, count);
+    });
 }
 
 void ReplaceBitmapColor(const fmx::TBitmap& source, fmx::TBitmap& target, const TToleranceReplacement& replacement)
