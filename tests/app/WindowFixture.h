@@ -11,6 +11,7 @@
 #include "framework/platform/ScriptedDialogs.h"
 #include "framework/style/StyleBook.h"
 #include "framework/style/StyleManager.h"
+#include "tests/graphics/TestImages.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -35,13 +36,7 @@ struct RecordingCursor : IFMXCursorService {
 // PNG bytes of an image filled with one straight-alpha colour.
 inline QByteArray filledPng(int width, int height, QColor color)
 {
-    QImage image(width, height, QImage::Format_ARGB32);
-    image.fill(color);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
+    return testimages::filledPng(width, height, color.rgba());
 }
 
 // An image object directly below the root, one item per scale.

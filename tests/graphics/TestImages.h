@@ -68,4 +68,12 @@ inline QByteArray pngBytes(const QImage& image, int quality = -1)
     return buffer.data();
 }
 
+// PNG bytes of width x height straight-alpha pixels of one colour.
+inline QByteArray filledPng(int width, int height, QRgb color)
+{
+    QImage image(width, height, QImage::Format_ARGB32);
+    image.fill(color);
+    return pngBytes(image);
+}
+
 }  // namespace testimages

@@ -9,6 +9,7 @@
 #include "framework/style/ClassRegistry.h"
 #include "services/ImageCatalogue.h"
 #include "services/StyleFile.h"
+#include "tests/graphics/TestImages.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -20,17 +21,6 @@
 using namespace fmx;
 
 namespace {
-
-QByteArray png(int width, int height, QRgb color)
-{
-    QImage image(width, height, QImage::Format_ARGB32);
-    image.fill(color);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
 
 QString hex(const QByteArray& bytes)
 {
@@ -56,7 +46,7 @@ QByteArray styleText()
                "  object TImage\n    StyleName = 'empty.png'\n    MultiResBitmap = <\n"
                "      item\n        Scale = 2.000000000000000000\n      end>\n  end\n"
                "end\n")
-        .arg(hex(png(3, 2, qRgba(10, 120, 200, 255))), hex(png(6, 4, qRgba(200, 30, 60, 128))))
+        .arg(hex(testimages::filledPng(3, 2, qRgba(10, 120, 200, 255))), hex(testimages::filledPng(6, 4, qRgba(200, 30, 60, 128))))
         .toUtf8();
 }
 
@@ -106,7 +96,7 @@ protected:
     TStyleCommand loadCommand(const char* name)
     {
         ++shade;
-        const QString file = write(QStringLiteral("load%1.png").arg(shade), png(4, 4, qRgba(1, 2, shade, 255)));
+        const QString file = write(QStringLiteral("load%1.png").arg(shade), testimages::filledPng(4, 4, qRgba(1, 2, shade, 255)));
         return LoadImageCommand(4, image(name), 1, file);
     }
 

@@ -2,18 +2,21 @@
 
 // Running the real tintlathe-cli and a scratch folder for its files.
 
+#include "tests/graphics/TestImages.h"
+
 #include <gtest/gtest.h>
 
 #include <QBuffer>
 #include <QFile>
 #include <QImage>
-#include <QImageWriter>
 #include <QProcess>
 #include <QTemporaryDir>
 
 #include <functional>
 
 namespace clitest {
+
+using testimages::pngBytes;
 
 struct Result {
     int exitCode = -1;  // -1: ended by a signal
@@ -40,24 +43,10 @@ inline Result runCli(const QStringList& args, const QString& locale = QStringLit
             QString::fromUtf8(process.readAllStandardError()), out};
 }
 
-// The image as PNG bytes, at the writer's quality (-1: its default).
-inline QByteArray pngBytes(const QImage& image, int quality = -1)
-{
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "png");
-    writer.setQuality(quality);
-    writer.write(image);
-    return png;
-}
-
 // width x height pixels of one colour, half-transparent green by default.
 inline QByteArray samplePng(int width = 3, int height = 2, QRgb color = qRgba(10, 200, 30, 128))
 {
-    QImage image(width, height, QImage::Format_ARGB32);
-    image.fill(color);
-    return pngBytes(image);
+    return testimages::filledPng(width, height, color);
 }
 
 // A text style whose image name (between quotes as written) holds png at
