@@ -118,7 +118,12 @@ void TMainForm::FontPropertyChkChange(TObject* /*Sender*/)
 
 void TMainForm::UpdateControlStates()
 {
-    ColorAdjRectangle->SetEnabled(ColorAdjRB->IsChecked());
+    // Color Shift shares the adjust frame: its Apply All check boxes hold for both.
+    const bool shift = ColorShiftRB->IsChecked();
+    ColorAdjRectangle->SetEnabled(ColorAdjRB->IsChecked() || shift);
+    ColorPanel1->SetVisible(!shift);
+    RGBLayout->SetVisible(!shift);
+    ShiftLayout->SetVisible(shift);
     ReplaceColorRectangle->SetEnabled(ColorReplaceRB->IsChecked());
     FontCB->SetEnabled(FontPropertyChk->IsChecked());
 }

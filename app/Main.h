@@ -12,13 +12,19 @@
 #include "framework/platform/Dialogs.h"
 #include "framework/core/FormatSettings.h"
 #include "framework/style/StyleBook.h"
+#include "services/RecolourStyle.h"
 #include "services/StyleDocument.h"
+#include "services/StylePalette.h"
 #include "services/shell/FontFamilies.h"
 
 #include <QSize>
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
 
 namespace fmx {
 class TBitmap;
@@ -114,6 +120,47 @@ public:
     fmx::TButton* ApplyAllButton = nullptr;
     fmx::TButton* ApplyButton = nullptr;
     fmx::TMemo* LogMemo = nullptr;
+
+    // Rebranding: the Color Shift mode (hue, saturation, lightness and
+    // matching one colour onto another), replace with tolerance, Apply All
+    // on every bitmap of the style, and the style's palette under the preview.
+    // The shift controls share ColorAdjRectangle with the adjust controls.
+    fmx::TRadioButton* ColorShiftRB = nullptr;
+    fmx::TLayout* ShiftLayout = nullptr;
+    fmx::TLabel* MatchLabel = nullptr;
+    fmx::TComboColorBox* SourceColorCB = nullptr;
+    fmx::TEdit* SourceColorEdit = nullptr;
+    fmx::TSpeedButton* SourcePickerSB = nullptr;
+    fmx::TComboColorBox* TargetColorCB = nullptr;
+    fmx::TEdit* TargetColorEdit = nullptr;
+    fmx::TLayout* HSLLayout = nullptr;
+    fmx::TTrackBar* HueTrackBar = nullptr;
+    fmx::TTrackBar* SaturationTrackBar = nullptr;
+    fmx::TTrackBar* LightnessTrackBar = nullptr;
+    fmx::TEdit* HueEdit = nullptr;
+    fmx::TEdit* SaturationEdit = nullptr;
+    fmx::TEdit* LightnessEdit = nullptr;
+    fmx::TTrackBar* ToleranceTrackBar = nullptr;
+    fmx::TEdit* ToleranceEdit = nullptr;
+    fmx::TCheckBox* AllBitmapsChk = nullptr;
+    fmx::TLayout* PaletteStrip = nullptr;
+    // One per colour of PaletteColors(), most used first.
+    std::vector<fmx::TSpeedButton*> PaletteSwatches;
+
+    void HueTrackBarChange(fmx::TObject* Sender);
+    void HueEditChangeTracking(fmx::TObject* Sender);
+    void ToleranceTrackBarChange(fmx::TObject* Sender);
+    void ToleranceEditChangeTracking(fmx::TObject* Sender);
+    // The source or target colour changed: the shift that matches them.
+    void MatchColorCBChange(fmx::TObject* Sender);
+    void SourceColorEditChangeTracking(fmx::TObject* Sender);
+    void TargetColorEditChangeTracking(fmx::TObject* Sender);
+    // Sender: one of PaletteSwatches.
+    void PaletteSwatchClick(fmx::TObject* Sender);
+    // The sliders' shift and the Color Replace edit, as Apply All takes them.
+    TColorShift CurrentShift() const;
+    TBitmapEdit CurrentReplacement() const;
+    const std::vector<TPaletteColor>& PaletteColors() const { return palette_; }
 
     // Status line.
     fmx::TLayout* Layout1 = nullptr;
@@ -238,6 +285,19 @@ private:
     void CreatePreviewColumn();
     void CreatePaletteColumn();
     void CreateStatusLine();
+    void CreateShiftControls();
+    void CreatePaletteStrip();
+    void CreatePaletteSwatches();
+    // The style's palette again, after every change.
+    void RefreshPalette();
+    // The bitmap edit of the current mode; nothing in None.
+    std::optional<TBitmapEdit> CurrentBitmapEdit() const;
+    // A preview rendered from NowBitmap by edit.
+    void ShowEditedPreview(const TBitmapEdit& edit);
+    // Typed numbers into their track bars; only a clamped one is written back.
+    void TypedValuesToTrackBars(fmx::TEdit* guard, std::initializer_list<std::pair<fmx::TEdit*, fmx::TTrackBar*>> rows);
+    // Track bar values into their edit boxes with two decimals, unless guard is updating.
+    void TrackBarsToEdits(fmx::TEdit* guard, std::initializer_list<std::pair<fmx::TEdit*, fmx::TTrackBar*>> rows);
     // Widens controls whose captions need more room; the widths they had.
     std::vector<std::pair<fmx::TControl*, float>> FitCaptions();
     void SetMinimumToContent();
@@ -264,6 +324,7 @@ private:
     // The pixels of the preview before the current one, to be written over.
     fmx::TBitmap spentPreview_;
     QString statusMessage_;
+    std::vector<TPaletteColor> palette_;
 };
 
 // The main window once the program runs.

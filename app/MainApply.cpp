@@ -54,7 +54,10 @@ void TMainForm::ApplyAllButtonClick(TObject* /*Sender*/)
                               ListBox1->SetItemIndex(i);
                               ApplyCurrentImage();
                           }
-                          if (ColorAdjRB->IsChecked())
+                          const std::optional<TBitmapEdit> edit = CurrentBitmapEdit();
+                          if (edit && AllBitmapsChk->IsChecked())
+                              RecolourBitmapsBeyondCatalogue(root, *edit);
+                          if (ColorAdjRB->IsChecked() || ColorShiftRB->IsChecked())
                               ApplyStyleProperties(root);
                       }});
     // Nothing changed makes no step: the selection still comes back.
@@ -73,6 +76,8 @@ void TMainForm::ApplyStyleProperties(StyleObject& root)
     log.EndUpdate();
     TStylePropertyEdit edit;
     edit.offsets = {RTrackBar->Value(), GTrackBar->Value(), BTrackBar->Value()};
+    if (ColorShiftRB->IsChecked())
+        edit.shift = CurrentShift();
     edit.adjustColors = ColorPropertyChk->IsChecked();
     if (FontPropertyChk->IsChecked() && FontCB->ItemIndex() >= 0)
         edit.fontFamily = FontCB->Items()[FontCB->ItemIndex()];

@@ -5,6 +5,7 @@
 #include "Main.h"
 
 #include "framework/graphics/Bitmap.h"
+#include "services/Oklab.h"
 #include "services/ReplaceColor.h"
 
 #include <algorithm>
@@ -55,11 +56,16 @@ void TMainForm::ReplaceColorCBChange(TObject* /*Sender*/)
         TUpdateBlock guard(ReplaceColorEdit);
         ReplaceColorEdit->SetText(colorText(ReplaceColorCB->Color()));
     }
-    const TAlphaColor find = FindColorCB->Color();
-    const TAlphaColor replace = ReplaceColorCB->Color();
-    ShowPreview([find, replace](const TBitmap& source, TBitmap& preview) {
-        ReplaceBitmapColor(source, preview, find, replace);
-    });
+    ShowEditedPreview(CurrentReplacement());
+}
+
+TBitmapEdit TMainForm::CurrentReplacement() const
+{
+    // Tolerance 0 is the exact replace, bit for bit.
+    const float tolerance = ToleranceTrackBar->Value();
+    if (tolerance == 0)
+        return TColorReplacement{FindColorCB->Color(), ReplaceColorCB->Color()};
+    return TToleranceReplacement{FindColorCB->Color(), ReplaceColorCB->Color(), tolerance};
 }
 
 void TMainForm::PickerColorSBClick(TObject* /*Sender*/)
@@ -84,33 +90,44 @@ void TMainForm::ViewImageMouseDown(TObject* /*Sender*/, TMouseButton /*Button*/,
             return;
         picked = data.GetPixel(int(X), int(Y));
     }
-    FindColorCB->SetColor(picked);
+    // Find compares stored values; the shift's source is a colour as seen.
+    if (ColorShiftRB->IsChecked())
+        SourceColorCB->SetColor(UnpremultipliedColor(picked));
+    else
+        FindColorCB->SetColor(picked);
 }
 
 void TMainForm::REditChangeTracking(TObject* /*Sender*/)
 {
-    if (REdit->IsUpdating())
+    TypedValuesToTrackBars(REdit, {{REdit, RTrackBar}, {GEdit, GTrackBar}, {BEdit, BTrackBar}});
+}
+
+void TMainForm::TypedValuesToTrackBars(TEdit* guard, std::initializer_list<std::pair<TEdit*, TTrackBar*>> rows)
+{
+    if (guard->IsUpdating())
         return;
-    TUpdateBlock guard(REdit);
-    const std::pair<TEdit*, TTrackBar*> rows[] = {{REdit, RTrackBar}, {GEdit, GTrackBar}, {BEdit, BTrackBar}};
+    TUpdateBlock block(guard);
     for (const auto& [edit, trackBar] : rows) {
-        const float offset = typedOffset(edit->Text(), environment_.FormatSettings);
-        trackBar->SetValue(offset);
+        const float value = typedOffset(edit->Text(), environment_.FormatSettings);
+        trackBar->SetValue(value);
         // Only a clamped value is written back; otherwise the text stays as typed.
-        if (trackBar->Value() != offset)
+        if (trackBar->Value() != value)
             edit->SetText(FloatToStr(trackBar->Value(), environment_.FormatSettings));
     }
 }
 
+void TMainForm::TrackBarsToEdits(TEdit* guard, std::initializer_list<std::pair<TEdit*, TTrackBar*>> rows)
+{
+    if (guard->IsUpdating())
+        return;
+    TUpdateBlock block(guard);
+    for (const auto& [edit, trackBar] : rows)
+        edit->SetText(FloatToStrF(trackBar->Value(), 2, environment_.FormatSettings));
+}
+
 void TMainForm::ShowOffsets()
 {
-    if (!REdit->IsUpdating()) {
-        TUpdateBlock guard(REdit);
-        const TFormatSettings& settings = environment_.FormatSettings;
-        REdit->SetText(FloatToStrF(RTrackBar->Value(), 2, settings));
-        GEdit->SetText(FloatToStrF(GTrackBar->Value(), 2, settings));
-        BEdit->SetText(FloatToStrF(BTrackBar->Value(), 2, settings));
-    }
+    TrackBarsToEdits(REdit, {{REdit, RTrackBar}, {GEdit, GTrackBar}, {BEdit, BTrackBar}});
     {
         TUpdateBlock guard(ColorPanel1);
         ColorPanel1->SetColor(PanelColor(RTrackBar->Value(), GTrackBar->Value(), BTrackBar->Value()));

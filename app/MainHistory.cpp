@@ -62,6 +62,7 @@ void TMainForm::EntryChanged(int entry, TStyleChange change)
 void TMainForm::HistoryChanged()
 {
     ShowStatus(statusMessage_);
+    RefreshPalette();
 }
 
 void TMainForm::ShowStatus(const QString& message)

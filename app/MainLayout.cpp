@@ -68,6 +68,33 @@ float StackHeight(const TControl& container)
     return height - lastMargin;
 }
 
+// A track bar with its edit box at the right end of the row, as the offset
+// rows have them.
+void SliderRow(TLayout& layout, const QString& barName, const QString& editName, const QString& prompt, float y,
+               float min, float max, TTrackBar*& bar, TEdit*& edit)
+{
+    bar = layout.Create<TTrackBar>(barName);
+    bar->SetAnchors(akLeft | akTop | akRight);
+    bar->SetBounds(0, y + 3, 125, 19);
+    bar->SetMin(min);
+    bar->SetMax(max);
+    bar->SetValue(0);
+    edit = layout.Create<TEdit>(editName);
+    edit->SetAnchors(akTop | akRight);
+    // At the right end of the row; the layout is 189 wide, one short of 130 + 60.
+    edit->SetBounds(layout.Width() - 60, y, 60, 25);
+    edit->SetMargins({5, 0, 0, 0});
+    edit->SetTextPrompt(prompt);
+}
+
+// What assistive technology and the tooltip call a control without a caption.
+void Describe(TControl* control, const QString& name)
+{
+    control->Widget()->setAccessibleName(name);
+    control->SetHint(name);
+    control->SetShowHint(true);
+}
+
 }  // namespace
 
 void TMainForm::CreateControls()
@@ -195,6 +222,7 @@ void TMainForm::CreatePreviewColumn()
     ImageToolPanel->SetAlign(TAlignLayout::Bottom);
     ImageToolPanel->SetHeight(50);
     ImageToolPanel->SetPadding(TBounds::all(8));
+    CreatePaletteStrip();
 
     ImageScrollBox = ImageScrollLayout->Create<TScrollBox>("ImageScrollBox");
     ImageScrollBox->SetAlign(TAlignLayout::Client);
@@ -255,10 +283,23 @@ void TMainForm::CreatePaletteColumn()
     NoneRB = radio("NoneRB", "None");
     NoneRB->SetIsChecked(true);
     ColorReplaceRB = radio("ColorReplaceRB", "Color Replace");
-    ReplaceColorRectangle = frame("ReplaceColorRectangle", 106, 5);
+    // 24 taller than the design for the tolerance row; the adjust frame
+    // gives that and the every-bitmap row up, so the column keeps its height.
+    ReplaceColorRectangle = frame("ReplaceColorRectangle", 130, 5);
     ColorAdjRB = radio("ColorAdjRB", "Color Adjust");
-    ColorAdjRectangle = frame("ColorAdjRectangle", 323, 15);
+    ColorAdjRectangle = frame("ColorAdjRectangle", 274, 15);
     ColorAdjRectangle->SetPadding(TBounds::all(5));
+    // Color Shift shares the adjust frame and the row of its radio button.
+    ColorShiftRB = ColorAdjRB->Create<TRadioButton>("ColorShiftRB");
+    ColorShiftRB->SetText("Color Shift");
+    ColorShiftRB->SetGroupName("Color");
+    ColorShiftRB->SetAlign(TAlignLayout::Right);
+    ColorShiftRB->SetWidth(95);
+    AllBitmapsChk = PalettePanel->Create<TCheckBox>("AllBitmapsChk");
+    AllBitmapsChk->SetText("Apply all to every bitmap in the style");
+    AllBitmapsChk->SetAlign(TAlignLayout::Top);
+    AllBitmapsChk->SetHeight(20);
+    AllBitmapsChk->SetMargins({-5, 0, 0, 5});
 
     ApplyLayout = PalettePanel->Create<TLayout>("ApplyLayout");
     ApplyLayout->SetAlign(TAlignLayout::Top);
@@ -301,6 +342,14 @@ void TMainForm::CreatePaletteColumn()
     PickerColorSB->SetIcon(ImageList1.Icon(0));
     colorRow("ReplaceColorCB", "ReplaceColorLabel", "Replace Color :", 86, "ReplaceColorEdit", 70, ReplaceColorCB,
              ReplaceColorLabel, ReplaceColorEdit);
+    ToleranceTrackBar = ReplaceColorRectangle->Create<TTrackBar>("ToleranceTrackBar");
+    ToleranceTrackBar->SetBounds(10, 103, 120, 19);
+    ToleranceTrackBar->SetMax(100);
+    ToleranceEdit = ReplaceColorRectangle->Create<TEdit>("ToleranceEdit");
+    ToleranceEdit->SetBounds(135, 100, 60, 25);
+    ToleranceEdit->SetTextPrompt("Tolerance");
+    for (TControl* control : std::initializer_list<TControl*>{ToleranceTrackBar, ToleranceEdit})
+        Describe(control, QStringLiteral("Tolerance"));
 
     // Colour adjust: the bottom-aligned rows from the bottom up, then the panel.
     FontPropertyChk = ColorAdjRectangle->Create<TCheckBox>("FontPropertyChk");
@@ -326,18 +375,7 @@ void TMainForm::CreatePaletteColumn()
     RGBLayout->SetMargins({0, 0, 0, 5});
     const auto offsetRow = [this](const QString& barName, const QString& editName, const QString& prompt, float y,
                                   TTrackBar*& bar, TEdit*& edit) {
-        bar = RGBLayout->Create<TTrackBar>(barName);
-        bar->SetAnchors(akLeft | akTop | akRight);
-        bar->SetBounds(0, y + 3, 125, 19);
-        bar->SetMin(-127);
-        bar->SetMax(128);
-        bar->SetValue(0);
-        edit = RGBLayout->Create<TEdit>(editName);
-        edit->SetAnchors(akTop | akRight);
-        // At the right end of the row; the layout is 189 wide, one short of 130 + 60.
-        edit->SetBounds(RGBLayout->Width() - 60, y, 60, 25);
-        edit->SetMargins({5, 0, 0, 0});
-        edit->SetTextPrompt(prompt);
+        SliderRow(*RGBLayout, barName, editName, prompt, y, -127, 128, bar, edit);
     };
     offsetRow("RTrackBar", "REdit", "Red", 0, RTrackBar, REdit);
     offsetRow("GTrackBar", "GEdit", "Green", 30, GTrackBar, GEdit);
@@ -349,6 +387,71 @@ void TMainForm::CreatePaletteColumn()
     ColorPanel1->SetAlign(TAlignLayout::Client);
     ColorPanel1->SetMargins({0, 0, 0, 10});
     ColorPanel1->SetUseAlpha(false);
+    CreateShiftControls();
+}
+
+void TMainForm::CreateShiftControls()
+{
+    // In place of the colour panel and the offset rows, which Color Shift hides.
+    ShiftLayout = ColorAdjRectangle->Create<TLayout>("ShiftLayout");
+    ShiftLayout->SetAlign(TAlignLayout::Client);
+    ShiftLayout->SetVisible(false);
+
+    HSLLayout = ShiftLayout->Create<TLayout>("HSLLayout");
+    HSLLayout->SetAlign(TAlignLayout::Bottom);
+    HSLLayout->SetHeight(86);
+    HSLLayout->SetMargins({0, 0, 0, 5});
+    SliderRow(*HSLLayout, "HueTrackBar", "HueEdit", "Hue", 0, -180, 180, HueTrackBar, HueEdit);
+    SliderRow(*HSLLayout, "SaturationTrackBar", "SaturationEdit", "Saturation", 30, -100, 100, SaturationTrackBar,
+              SaturationEdit);
+    SliderRow(*HSLLayout, "LightnessTrackBar", "LightnessEdit", "Lightness", 60, -100, 100, LightnessTrackBar,
+              LightnessEdit);
+    const std::pair<TControl*, const char*> named[] = {
+        {HueTrackBar, "Hue shift"},
+        {HueEdit, "Hue shift"},
+        {SaturationTrackBar, "Saturation shift"},
+        {SaturationEdit, "Saturation shift"},
+        {LightnessTrackBar, "Lightness shift"},
+        {LightnessEdit, "Lightness shift"},
+    };
+    for (const auto& [control, name] : named)
+        Describe(control, QString::fromLatin1(name));
+
+    // Match a colour: the source (picked, or a swatch) and the target (chosen or typed).
+    MatchLabel = ShiftLayout->Create<TLabel>("MatchLabel");
+    MatchLabel->SetBounds(0, 0, 150, 20);
+    MatchLabel->SetText("Match a colour :");
+    const auto colorRow = [this](const QString& boxName, const QString& editName, const QString& prompt, float y,
+                                 TComboColorBox*& box, TEdit*& edit) {
+        box = ShiftLayout->Create<TComboColorBox>(boxName);
+        box->SetBounds(0, y, 61, 25);
+        edit = ShiftLayout->Create<TEdit>(editName);
+        edit->SetBounds(65, y, 90, 25);
+        edit->SetMaxLength(9);
+        edit->SetTextPrompt(prompt);
+    };
+    colorRow("SourceColorCB", "SourceColorEdit", "Source", 20, SourceColorCB, SourceColorEdit);
+    SourcePickerSB = ShiftLayout->Create<TSpeedButton>("SourcePickerSB");
+    SourcePickerSB->SetBounds(160, 20, 25, 25);
+    SourcePickerSB->SetStyleLookup("buttonstyle");
+    SourcePickerSB->SetIcon(ImageList1.Icon(0));
+    colorRow("TargetColorCB", "TargetColorEdit", "Target", 50, TargetColorCB, TargetColorEdit);
+    for (TControl* control : std::initializer_list<TControl*>{SourceColorCB, SourceColorEdit})
+        Describe(control, QStringLiteral("Source colour to match"));
+    for (TControl* control : std::initializer_list<TControl*>{TargetColorCB, TargetColorEdit})
+        Describe(control, QStringLiteral("Target colour to match"));
+    Describe(SourcePickerSB, QStringLiteral("Pick the source colour"));
+}
+
+void TMainForm::CreatePaletteStrip()
+{
+    // Between the preview and its tool panel; swatches come with each style.
+    PaletteStrip = ImageScrollLayout->Create<TLayout>("PaletteStrip");
+    PaletteStrip->SetAlign(TAlignLayout::Bottom);
+    PaletteStrip->SetHeight(30);
+    PaletteStrip->SetPadding({8, 3, 8, 3});
+    Describe(PaletteStrip, QStringLiteral("Palette of the style"));
+    CreatePaletteSwatches();
 }
 
 void TMainForm::CreateStatusLine()
@@ -391,7 +494,7 @@ void TMainForm::ConnectEvents()
     FindColorCB->OnChange = handler(&TMainForm::ReplaceColorCBChange);
     ReplaceColorCB->OnChange = handler(&TMainForm::ReplaceColorCBChange);
     PickerColorSB->OnClick = handler(&TMainForm::PickerColorSBClick);
-    for (TRadioButton* button : {NoneRB, ColorAdjRB, ColorReplaceRB})
+    for (TRadioButton* button : {NoneRB, ColorAdjRB, ColorReplaceRB, ColorShiftRB})
         button->OnChange = handler(&TMainForm::ColorAdjRBChange);
     for (TTrackBar* trackBar : {RTrackBar, GTrackBar, BTrackBar})
         trackBar->OnChange = handler(&TMainForm::RTrackBarChange);
@@ -412,6 +515,17 @@ void TMainForm::ConnectEvents()
     ColorPanel1->OnChange = handler(&TMainForm::ColorPanel1Change);
     FindColorEdit->OnChangeTracking = handler(&TMainForm::FindColorEditChangeTracking);
     ReplaceColorEdit->OnChangeTracking = handler(&TMainForm::ReplaceColorEditChangeTracking);
+    for (TTrackBar* trackBar : {HueTrackBar, SaturationTrackBar, LightnessTrackBar})
+        trackBar->OnChange = handler(&TMainForm::HueTrackBarChange);
+    for (TEdit* edit : {HueEdit, SaturationEdit, LightnessEdit})
+        edit->OnChangeTracking = handler(&TMainForm::HueEditChangeTracking);
+    ToleranceTrackBar->OnChange = handler(&TMainForm::ToleranceTrackBarChange);
+    ToleranceEdit->OnChangeTracking = handler(&TMainForm::ToleranceEditChangeTracking);
+    SourceColorCB->OnChange = handler(&TMainForm::MatchColorCBChange);
+    TargetColorCB->OnChange = handler(&TMainForm::MatchColorCBChange);
+    SourceColorEdit->OnChangeTracking = handler(&TMainForm::SourceColorEditChangeTracking);
+    TargetColorEdit->OnChangeTracking = handler(&TMainForm::TargetColorEditChangeTracking);
+    SourcePickerSB->OnClick = handler(&TMainForm::PickerColorSBClick);
     ApplyButton->OnClick = handler(&TMainForm::ApplyButtonClick);
     ApplyAllButton->OnClick = handler(&TMainForm::ApplyAllButtonClick);
 

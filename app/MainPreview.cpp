@@ -5,6 +5,11 @@
 
 #include "framework/graphics/Bitmap.h"
 #include "services/AdjustColor.h"
+#include "services/ColorShift.h"
+#include "services/ReplaceColor.h"
+
+#include <type_traits>
+#include <variant>
 
 #include <utility>
 
@@ -17,6 +22,8 @@ void TMainForm::ColorAdjRBChange(TObject* Sender)
         RTrackBarChange(Sender);
     else if (ColorReplaceRB->IsChecked())
         ReplaceColorCBChange(Sender);
+    else if (ColorShiftRB->IsChecked())
+        HueTrackBarChange(Sender);
     else if (state_.NowBitmap)
         ViewImage->Bitmap().Assign(*state_.NowBitmap);
     else
@@ -25,15 +32,40 @@ void TMainForm::ColorAdjRBChange(TObject* Sender)
 
 void TMainForm::RTrackBarChange(TObject* /*Sender*/)
 {
-    if (ColorAdjRB->IsChecked()) {
-        const float red = RTrackBar->Value();
-        const float green = GTrackBar->Value();
-        const float blue = BTrackBar->Value();
-        ShowPreview([red, green, blue](const TBitmap& source, TBitmap& preview) {
-            AdjustBitmap(source, preview, red, green, blue);
-        });
-    }
+    if (ColorAdjRB->IsChecked())
+        ShowEditedPreview(TColorAdjustment{RTrackBar->Value(), GTrackBar->Value(), BTrackBar->Value()});
     ShowOffsets();
+}
+
+std::optional<TBitmapEdit> TMainForm::CurrentBitmapEdit() const
+{
+    if (ColorAdjRB->IsChecked())
+        return TColorAdjustment{RTrackBar->Value(), GTrackBar->Value(), BTrackBar->Value()};
+    if (ColorReplaceRB->IsChecked())
+        return CurrentReplacement();
+    if (ColorShiftRB->IsChecked())
+        return CurrentShift();
+    return std::nullopt;
+}
+
+void TMainForm::ShowEditedPreview(const TBitmapEdit& edit)
+{
+    // Each edit's one-pass form, from NowBitmap into the preview.
+    ShowPreview([&edit](const TBitmap& source, TBitmap& preview) {
+        std::visit(
+            [&](const auto& kind) {
+                using Kind = std::decay_t<decltype(kind)>;
+                if constexpr (std::is_same_v<Kind, TColorAdjustment>)
+                    AdjustBitmap(source, preview, kind.red, kind.green, kind.blue);
+                else if constexpr (std::is_same_v<Kind, TColorReplacement>)
+                    ReplaceBitmapColor(source, preview, kind.find, kind.replace);
+                else if constexpr (std::is_same_v<Kind, TColorShift>)
+                    ShiftBitmap(source, preview, kind);
+                else
+                    ReplaceBitmapColor(source, preview, kind);
+            },
+            edit);
+    });
 }
 
 void TMainForm::ShowPreview(const TPreviewRender& render)

@@ -20,6 +20,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include <sys/resource.h>
@@ -122,6 +123,44 @@ void BM_OffsetStepToPaintedPreview(benchmark::State& state)
 }
 BENCHMARK(BM_OffsetStepToPaintedPreview)->Arg(100)->Arg(400)->ArgName("zoom")->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+// One step of a slider of another editing mode, to the painted preview:
+// the hue shift (-60 to 60 degrees) and the tolerance of Color Replace (0 to
+// 60, replacing the bitmap's most common colour, so the shades around it move).
+void ModeStepToPaintedPreview(benchmark::State& state, TRadioButton* TMainForm::*mode, TTrackBar* TMainForm::*bar)
+{
+    TMainForm& form = Window();
+    form.FindColorCB->SetColor(form.WorkingState().NowBitmap->image().pixel(kSide / 2, kSide / 2));
+    form.ReplaceColorCB->SetColor(0xFF20A040);
+    (form.*mode)->SetIsChecked(true);
+    PaintPending();
+    PaintCounter counter(form.ViewImage->Widget());
+    TTrackBar& slider = *(form.*bar);
+    const float low = std::max(slider.Min(), -60.0f);
+    float value = low;
+    for (auto _ : state) {
+        value = value < 60 ? value + 1 : low;
+        slider.SetValue(value);
+        PaintPending();
+    }
+    state.counters["paints_per_step"] = double(counter.paints) / double(state.iterations());
+    slider.SetValue(0);
+    form.ColorAdjRB->SetIsChecked(true);
+    PaintPending();
+    SetPixels(state);
+}
+
+void BM_ShiftStepToPaintedPreview(benchmark::State& state)
+{
+    ModeStepToPaintedPreview(state, &TMainForm::ColorShiftRB, &TMainForm::HueTrackBar);
+}
+BENCHMARK(BM_ShiftStepToPaintedPreview)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ToleranceStepToPaintedPreview(benchmark::State& state)
+{
+    ModeStepToPaintedPreview(state, &TMainForm::ColorReplaceRB, &TMainForm::ToleranceTrackBar);
+}
+BENCHMARK(BM_ToleranceStepToPaintedPreview)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // A mouse drag along the red slider: every move is one iteration, from the
 // mouse event to the painted window.

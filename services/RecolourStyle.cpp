@@ -211,6 +211,11 @@ bool IsColorPropertyName(QStringView name)
     return at >= 0 && at + 5 == name.size();
 }
 
+void RecolourBitmapsBeyondCatalogue(StyleObject& root, const TBitmapEdit& edit)
+{
+    RecolourOtherBitmaps(root, BuildImageCatalogue(&root, TFormatSettings()), edit);
+}
+
 void RecolourStyleProperties(StyleObject& root, const TStylePropertyEdit& edit)
 {
     WalkStyleObjects(root, edit);

@@ -65,6 +65,11 @@ void RecolourStyleProperties(fmx::StyleObject& root, const TStylePropertyEdit& e
 using TBitmapEdit = std::variant<TColorAdjustment, TColorReplacement, TColorShift, TToleranceReplacement>;
 void RecolourBitmap(fmx::TBitmap& bitmap, const TBitmapEdit& edit);
 
+// Every bitmap of the style (FindStyleBitmaps) that the catalogue does not
+// list, recoloured once: what "every bitmap in the style" adds to the
+// window's Apply All after its catalogue loop.
+void RecolourBitmapsBeyondCatalogue(fmx::StyleObject& root, const TBitmapEdit& edit);
+
 // Apply All without a window: every catalogue entry's bitmap recoloured in
 // catalogue order (an entry without an item of its own recolours the nearest
 // one, which thus changes twice); with allBitmaps then every other bitmap of

@@ -3,6 +3,7 @@
 #include "framework/core/Exception.h"
 #include "framework/graphics/BitmapCodec.h"
 #include "framework/graphics/PngEncoder.h"
+#include "framework/style/PropertyChanges.h"
 
 using namespace fmx;
 
@@ -32,7 +33,7 @@ public:
             addImageItems(object, path);
         for (Property& property : object.properties)
             if (!(image && property.name == kMultiResBitmap))
-                walkValue(object, path, property.name, property.value);
+                walkValue(object, path, property.name, property.name, property.value);
         for (const auto& child : object.children())
             walkObject(*child, path.isEmpty() ? ObjectName(*child) : path + u'/' + ObjectName(*child));
     }
@@ -48,26 +49,29 @@ private:
         }
     }
 
-    void walkProperties(StyleObject& object, const QString& path, const QString& name, std::vector<Property>& properties)
+    // top: the object's own property the value lies in.
+    void walkProperties(StyleObject& object, const QString& path, const QString& top, const QString& name,
+                        std::vector<Property>& properties)
     {
         for (Property& property : properties)
-            walkValue(object, path, name + u'.' + property.name, property.value);
+            walkValue(object, path, top, name + u'.' + property.name, property.value);
     }
 
-    void walkValue(StyleObject& object, const QString& path, const QString& name, Value& value)
+    void walkValue(StyleObject& object, const QString& path, const QString& top, const QString& name, Value& value)
     {
         if (const auto* binary = value.as<BinaryValue>()) {
             if (IsPng(binary->bytes))
-                found.emplace_back(object, path + QStringLiteral(": ") + name, value);
+                found.emplace_back(object, path + QStringLiteral(": ") + name, value, top);
         } else if (auto* sub = value.as<SubObject>()) {
-            walkProperties(object, path, name, sub->properties);
+            walkProperties(object, path, top, name, sub->properties);
         } else if (auto* collection = value.as<CollectionValue>()) {
-            walkProperties(object, path, name, collection->properties);
+            walkProperties(object, path, top, name, collection->properties);
             for (size_t i = 0; i < collection->items.size(); ++i)
-                walkProperties(object, path, QStringLiteral("%1[%2]").arg(name).arg(i), collection->items[i].properties);
+                walkProperties(object, path, top, QStringLiteral("%1[%2]").arg(name).arg(i),
+                               collection->items[i].properties);
         } else if (auto* list = value.as<ListValue>()) {
             for (Value& item : list->items)
-                walkValue(object, path, name, item);
+                walkValue(object, path, top, name, item);
         }
     }
 };
@@ -79,8 +83,8 @@ TStyleBitmap::TStyleBitmap(StyleObject& object, QString where, TCustomBitmapItem
 {
 }
 
-TStyleBitmap::TStyleBitmap(StyleObject& object, QString where, Value& png)
-    : object_(&object), where_(std::move(where)), png_(&png)
+TStyleBitmap::TStyleBitmap(StyleObject& object, QString where, Value& png, QString property)
+    : object_(&object), where_(std::move(where)), png_(&png), property_(std::move(property))
 {
 }
 
@@ -113,6 +117,8 @@ void TStyleBitmap::edit(const std::function<void(TBitmap&)>& change)
     const QByteArray bytes = encodePng(decoded_.image());
     if (bytes.isEmpty())
         throw Exception(QStringLiteral("Cannot encode the bitmap of %1 as PNG.").arg(where_));
+    // Written in place, so the history is told as setProperty would tell it.
+    TPropertyRecorder::willChange(*object_, property_);
     png_->as<BinaryValue>()->bytes = bytes;
 }
 

@@ -18,7 +18,8 @@
 class TStyleBitmap {
 public:
     TStyleBitmap(fmx::StyleObject& object, QString where, fmx::TCustomBitmapItem& item);
-    TStyleBitmap(fmx::StyleObject& object, QString where, fmx::Value& png);
+    // property: the object's own property that holds png, perhaps deep inside.
+    TStyleBitmap(fmx::StyleObject& object, QString where, fmx::Value& png, QString property);
 
     // The object that holds the bitmap.
     fmx::StyleObject& object() const { return *object_; }
@@ -31,7 +32,8 @@ public:
     // The pixels, decoded on first use; raises EReadError for damaged data.
     const fmx::TBitmap& pixels();
     // Changes the pixels in place; a PNG held elsewhere is encoded afresh
-    // only when they changed, so an unchanged one keeps its bytes.
+    // only when they changed, so an unchanged one keeps its bytes, and the
+    // change is recorded as a change of its property (undo takes it back).
     void edit(const std::function<void(fmx::TBitmap&)>& change);
 
 private:
@@ -39,6 +41,7 @@ private:
     QString where_;
     fmx::TCustomBitmapItem* item_ = nullptr;
     fmx::Value* png_ = nullptr;
+    QString property_;
     fmx::TBitmap decoded_;
     bool isDecoded_ = false;
 };

@@ -1,12 +1,10 @@
 #include "StyleDocument.h"
 
-#include "ImageCatalogue.h"
 #include "StyleFile.h"
 
 #include "framework/graphics/MultiResBitmap.h"
 #include "framework/style/PropertyChanges.h"
 
-#include <QSet>
 
 #include <utility>
 
@@ -110,17 +108,21 @@ private:
     std::vector<std::unique_ptr<TCustomBitmapItem>> added_;
 };
 
-// The images a command may change: those of the catalogue.
-std::vector<TImageChange> catalogueImages(StyleObject& root)
+// The images a command may change: every image object at any depth, not
+// only the catalogue's, as Apply All may reach every bitmap of the style.
+void collectImages(StyleObject& object, std::vector<TImageChange>& images)
+{
+    for (const auto& child : object.children()) {
+        if (IsImageObject(*child))
+            images.emplace_back(*child);
+        collectImages(*child, images);
+    }
+}
+
+std::vector<TImageChange> everyImage(StyleObject& root)
 {
     std::vector<TImageChange> images;
-    QSet<const StyleObject*> seen;
-    for (const CatalogueEntry& entry : BuildImageCatalogue(&root, TFormatSettings())) {
-        if (seen.contains(entry.image))
-            continue;
-        seen.insert(entry.image);
-        images.emplace_back(*entry.image);
-    }
+    collectImages(root, images);
     return images;
 }
 
@@ -131,7 +133,7 @@ std::vector<TImageChange> catalogueImages(StyleObject& root)
 class TStyleStep {
 public:
     TStyleStep(const TStyleCommand& command, quint64 id, StyleObject& root)
-        : name(command.Name), entry(command.Entry), id(id), images_(catalogueImages(root))
+        : name(command.Name), entry(command.Entry), id(id), images_(everyImage(root))
     {
     }
 

@@ -190,7 +190,11 @@ TEST_F(ApplyTest, AnErrorInApplyAllRestoresTheCursorAndTheFlag)
 
 TEST_F(ApplyTest, ASavedApplyAllOpensRecolouredAndEqualsTheCommandLine)
 {
-    const QString original = write("s.style", kStyle);
+    // With an image deeper in the tree, which only every-bitmap Apply All reaches.
+    const QString original = write("s.style", kStyle.chopped(4)
+                                                  + "  object TLayout\n"
+                                                  + imageObject("deep", {{"1", kBluePng}}).toUtf8()
+                                                  + "  end\nend\n");
     const struct {
         const char* name;
         QStringList cli;
@@ -219,6 +223,32 @@ TEST_F(ApplyTest, ASavedApplyAllOpensRecolouredAndEqualsTheCommandLine)
              f.ReplaceColorCB->SetColor(0x80008000);
              f.ColorReplaceRB->SetIsChecked(true);
          }},
+        {"shift of every bitmap",
+         {"--shift", "120,-30.5,15", "--all-bitmaps"},
+         [](TMainForm& f) {
+             f.HueTrackBar->SetValue(120);
+             f.SaturationTrackBar->SetValue(-30.5f);
+             f.LightnessTrackBar->SetValue(15);
+             f.AllBitmapsChk->SetIsChecked(true);
+             f.ColorShiftRB->SetIsChecked(true);
+         }},
+        {"match without colour properties",
+         {"--match", "#FF2828C8:#FFC82828", "--no-color-properties"},
+         [](TMainForm& f) {
+             f.SourceColorCB->SetColor(0xFF2828C8);
+             f.TargetColorCB->SetColor(0xFFC82828);
+             f.ColorPropertyChk->SetIsChecked(false);
+             f.ColorShiftRB->SetIsChecked(true);
+         }},
+        {"replace with tolerance",
+         {"--replace", "#808080:#80008000", "--tolerance", "25", "--all-bitmaps"},
+         [](TMainForm& f) {
+             f.FindColorCB->SetColor(kGray);
+             f.ReplaceColorCB->SetColor(0x80008000);
+             f.ToleranceTrackBar->SetValue(25);
+             f.AllBitmapsChk->SetIsChecked(true);
+             f.ColorReplaceRB->SetIsChecked(true);
+         }},
     };
     int run = 0;
     for (const auto& c : cases) {
@@ -228,6 +258,8 @@ TEST_F(ApplyTest, ASavedApplyAllOpensRecolouredAndEqualsTheCommandLine)
             offsets(0, 0, 0);
             form->ColorPropertyChk->SetIsChecked(true);
             form->FontPropertyChk->SetIsChecked(false);
+            form->AllBitmapsChk->SetIsChecked(false);
+            form->ToleranceTrackBar->SetValue(0);
             c.setUp(*form);
             click(form->ApplyAllButton);
             const QString fromWindow = dir.filePath(QStringLiteral("window%1%2").arg(++run).arg(extension));
