@@ -195,7 +195,9 @@ TEST_F(MainFormTest, CaptionsShowWholeAndTheWindowStopsShrinkingBeforeControlsOv
     form->Show();
     for (TControl* control : std::initializer_list<TControl*>{form->Label1, form->StyleTestChk, form->FindColorLabel,
                                                               form->ReplaceColorLabel, form->FontPropertyChk,
-                                                              form->ColorPropertyChk, form->ColorReplaceRB}) {
+                                                              form->ColorPropertyChk, form->ColorReplaceRB,
+                                                              form->ColorShiftRB, form->AllBitmapsChk,
+                                                              form->MatchLabel}) {
         SCOPED_TRACE(control->Name.toStdString());
         EXPECT_GE(control->Widget()->width(), control->Widget()->sizeHint().width());
     }

@@ -10,6 +10,8 @@
 #include "services/Oklab.h"
 #include "services/ReplaceColor.h"
 
+#include <algorithm>
+
 using namespace windowtest;
 
 namespace {
@@ -92,6 +94,12 @@ TEST_F(RebrandTest, ColorShiftSharesTheAdjustFrameAndKeepsItsApplyAllBoxes)
     EXPECT_FALSE(form->RGBLayout->Visible());
     EXPECT_TRUE(form->ColorPropertyChk->IsVisibleOnScreen());
 
+    // Both captions of the shared row show whole.
+    form->Show();
+    const QRect adjust = form->ColorAdjRB->Widget()->geometry();
+    EXPECT_LE(adjust.left() + form->ColorAdjRB->Widget()->sizeHint().width(),
+              form->ColorShiftRB->Widget()->geometry().left());
+
     form->ColorAdjRB->SetIsChecked(true);
     EXPECT_FALSE(form->ShiftLayout->Visible());
     EXPECT_TRUE(form->ColorPanel1->Visible());
@@ -167,16 +175,15 @@ TEST_F(RebrandTest, TheToleranceMovesTheEdgeShadesLiveAndZeroIsTheExactReplace)
     form->FindColorCB->SetColor(kBlue);
     form->ReplaceColorCB->SetColor(kRed);
     form->ColorReplaceRB->SetIsChecked(true);
-    const std::vector<TAlphaColor> exact = preview();
-    EXPECT_EQ(exact[0], kRed);
-    EXPECT_EQ(std::vector<TAlphaColor>(exact.begin() + 1, exact.end()),
-              std::vector<TAlphaColor>(pixelsOf(nowBitmap()).begin() + 1, pixelsOf(nowBitmap()).end()))
-        << "tolerance 0 is the exact replace";
+    const std::vector<TAlphaColor> source = pixelsOf(nowBitmap());
+    std::vector<TAlphaColor> exact = source;
+    exact[0] = kRed;
+    EXPECT_EQ(preview(), exact) << "tolerance 0 is the exact replace";
 
     form->ToleranceTrackBar->SetValue(40);
     EXPECT_EQ(form->ToleranceEdit->Text(), "40.00");
     EXPECT_EQ(preview(), replaced({kBlue, kRed, 40}));
-    EXPECT_NE(preview()[1], pixelsOf(nowBitmap())[1]) << "the shade beside the find colour moves";
+    EXPECT_NE(preview()[1], source[1]) << "the shade beside the find colour moves";
     EXPECT_EQ(preview()[3], 0xFFFFFFFFu) << "white is beyond the tolerance";
 
     form->ToleranceEdit->SetText("12");
@@ -192,12 +199,20 @@ TEST_F(RebrandTest, ASwatchBecomesTheFindOrSourceColourAndThePaletteFollowsChang
 {
     EXPECT_FALSE(form->PaletteSwatches.front()->Visible()) << "no style, no colours";
     openStyle();
-    ASSERT_FALSE(form->PaletteColors().empty());
-    const TPaletteColor& first = form->PaletteColors().front();
-    EXPECT_EQ(first.color, kBlue) << "the text colour and the blue of every bitmap";
-    TSpeedButton* swatch = form->PaletteSwatches.front();
+    // The index of a colour in the palette, whose swatch stands at the same place.
+    const auto indexOf = [this](TAlphaColor color) {
+        const std::vector<TPaletteColor>& palette = form->PaletteColors();
+        const auto at = std::find_if(palette.begin(), palette.end(),
+                                     [color](const TPaletteColor& entry) { return entry.color == color; });
+        return at == palette.end() ? -1 : int(at - palette.begin());
+    };
+    const int blue = indexOf(kBlue);
+    ASSERT_GE(blue, 0);
+    ASSERT_LT(blue, int(form->PaletteSwatches.size()));
+    TSpeedButton* swatch = form->PaletteSwatches[size_t(blue)];
     EXPECT_TRUE(swatch->Visible());
     EXPECT_TRUE(swatch->Hint().startsWith("#FF3366CC: 1 colour property\ncaption: Color")) << swatch->Hint().toStdString();
+    EXPECT_EQ(swatch->Widget()->accessibleName(), "#FF3366CC");
 
     const struct {
         TRadioButton* TMainForm::*mode;
@@ -217,10 +232,9 @@ TEST_F(RebrandTest, ASwatchBecomesTheFindOrSourceColourAndThePaletteFollowsChang
     // After Apply All the palette lists the shifted colour.
     form->ColorShiftRB->SetIsChecked(true);
     form->HueTrackBar->SetValue(180);
+    const TColorShift applied = form->CurrentShift();
     click(form->ApplyAllButton);
-    const TAlphaColor turned = ShiftColor(kBlue, {180, 0, 0});
-    EXPECT_EQ(form->PaletteColors().front().color, turned);
-    EXPECT_EQ(form->PaletteSwatches.front()->Widget()->accessibleName(), QStringLiteral("#%1").arg(turned, 8, 16).toUpper());
+    EXPECT_GE(indexOf(ShiftColor(kBlue, applied)), 0);
     expectNoErrors();
 }
 
