@@ -5,6 +5,7 @@
 
 #include "framework/graphics/Bitmap.h"
 #include "services/AdjustColor.h"
+#include "services/BitmapRows.h"
 #include "services/ColorShift.h"
 #include "services/ReplaceColor.h"
 
@@ -14,6 +15,26 @@
 #include <utility>
 
 using namespace fmx;
+
+namespace {
+
+// The shift and the tolerance cost several times a copy per pixel: their
+// previews use both cores, so a slider stays live on large bitmaps.
+constexpr unsigned kPreviewThreads = 2;
+
+void ShiftPreview(const TBitmap& source, TBitmap& preview, const TColorShift& shift)
+{
+    if (IsIdentityShift(shift)) {
+        ShiftBitmap(source, preview, shift);  // shares NowBitmap's pixels, as None does
+        return;
+    }
+    const TPixelShifter shifter(shift);
+    PassRowBandsInto(source, preview, kPreviewThreads, [&shifter] {
+        return [&shifter](const quint32* from, quint32* to, qsizetype count) { shifter.applyToRow(from, to, count); };
+    });
+}
+
+}  // namespace
 
 void TMainForm::ColorAdjRBChange(TObject* Sender)
 {
@@ -60,9 +81,14 @@ void TMainForm::ShowEditedPreview(const TBitmapEdit& edit)
                 else if constexpr (std::is_same_v<Kind, TColorReplacement>)
                     ReplaceBitmapColor(source, preview, kind.find, kind.replace);
                 else if constexpr (std::is_same_v<Kind, TColorShift>)
-                    ShiftBitmap(source, preview, kind);
+                    ShiftPreview(source, preview, kind);
                 else
-                    ReplaceBitmapColor(source, preview, kind);
+                    PassRowBandsInto(source, preview, kPreviewThreads, [&kind] {
+                        return [replacer = TToleranceReplacer(kind)](const quint32* from, quint32* to,
+                                                                     qsizetype count) mutable {
+                            replacer.applyToRow(from, to, count);
+                        };
+                    });
             },
             edit);
     });

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/core/Parallel.h"
 #include "framework/graphics/Bitmap.h"
 
 #include <QtGlobal>
@@ -19,6 +20,28 @@ void PassRowsInto(const fmx::TBitmap& source, fmx::TBitmap& target, RowPass&& pa
     const QImage& pixels = source.image();
     for (int y = 0; y < data.Height; ++y)
         pass(reinterpret_cast<const quint32*>(pixels.constScanLine(y)), data.Scanline(y), qsizetype(data.Width));
+}
+
+// PassRowsInto over bands of rows on up to threads threads, for a preview
+// that must be ready while a slider moves. makePass() gives each band a pass
+// of its own, so a pass may keep state (a cache) without locks.
+template <typename MakePass>
+void PassRowBandsInto(const fmx::TBitmap& source, fmx::TBitmap& target, unsigned threads, MakePass&& makePass)
+{
+    target.SetSizeForOverwrite(source.Width(), source.Height());
+    fmx::TBitmapMapping mapping(target, fmx::TMapAccess::Write);
+    if (!mapping)
+        return;
+    fmx::TBitmapData& data = mapping.Data();
+    const QImage& pixels = source.image();
+    const int height = data.Height;
+    fmx::ParallelFor(threads, threads, [&](std::size_t band) {
+        auto pass = makePass();
+        const int first = int(qint64(height) * qint64(band) / threads);
+        const int last = int(qint64(height) * qint64(band + 1) / threads);
+        for (int y = first; y < last; ++y)
+            pass(reinterpret_cast<const quint32*>(pixels.constScanLine(y)), data.Scanline(y), qsizetype(data.Width));
+    });
 }
 
 // Runs pass(row, row, width) over every row of bitmap, mapped for writing,
