@@ -5,7 +5,6 @@
 #include "framework/graphics/MultiResBitmap.h"
 #include "framework/style/PropertyChanges.h"
 
-
 #include <utility>
 
 using namespace fmx;
