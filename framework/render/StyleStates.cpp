@@ -34,6 +34,16 @@ const Value* endValue(const StyleObject& animation, const TDrawState& state)
     return nullptr;
 }
 
+// Whether an animation's end is a bitmap.
+bool isBitmapValue(const Value& value)
+{
+    if (value.is<CollectionValue>())
+        return true;
+    const auto* bitmap = value.as<SubObject>();
+    const Value* png = bitmap ? findProperty(bitmap->properties, QStringLiteral("PNG")) : nullptr;
+    return png && png->is<BinaryValue>();
+}
+
 // Calls use(property, value) for each animation child of object that runs in
 // state, in child order.
 template <typename Use>
@@ -73,20 +83,11 @@ bool EffectShown(const StyleObject& effect, const TDrawState& state)
     return StyleFlag(effect, QStringLiteral("Enabled"), true);
 }
 
-bool IsBitmapValue(const Value& value)
-{
-    if (value.is<CollectionValue>())
-        return true;
-    const auto* bitmap = value.as<SubObject>();
-    const Value* png = bitmap ? findProperty(bitmap->properties, QStringLiteral("PNG")) : nullptr;
-    return png && png->is<BinaryValue>();
-}
-
 const Value* AnimatedBitmap(const StyleObject& object, const TDrawState& state)
 {
     const Value* shown = nullptr;
     forEachRunningAnimation(object, state, [&](const QString&, const Value& value) {
-        if (IsBitmapValue(value))
+        if (isBitmapValue(value))
             shown = &value;
     });
     return shown;
@@ -95,7 +96,7 @@ const Value* AnimatedBitmap(const StyleObject& object, const TDrawState& state)
 TStateLook::TStateLook(const StyleObject& object, const TDrawState& state) : object_(&object)
 {
     forEachRunningAnimation(object, state, [&](const QString& property, const Value& value) {
-        if (IsBitmapValue(value))
+        if (isBitmapValue(value))
             return;
         if (!copy_) {
             copy_ = std::make_unique<StyleObject>(object.className);

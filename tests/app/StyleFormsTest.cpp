@@ -131,7 +131,7 @@ TEST_P(StyleFormsTest, ACheckedBoxDiffersFromAnUncheckedOne)
     // Check boxes, and radio buttons (the bitmap style's mark is an image
     // whose bitmap animation ends at another bitmap when checked).
     const std::pair<const char*, const char*> pairs[] = {{"StyleTestChk", "FontPropertyChk"},
-                                                         {"NoneRB", "ColorReplaceRB"}};
+                                                         {"ColorAdjRB", "NoneRB"}};
     for (const auto& [checkedName, uncheckedName] : pairs) {
         SCOPED_TRACE(checkedName);
         const Control& checked = control(checkedName);
