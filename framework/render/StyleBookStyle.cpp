@@ -21,6 +21,21 @@ namespace fmx {
 
 namespace {
 
+// The brush and colour objects the framework's controls read by name, and
+// the roles Qt's widgets draw those colours with. The framework lays the
+// selection over the text, which keeps its colour; Qt draws selected text in
+// its own role. A caret takes the text's colour in Qt, so "caretcolor" has
+// no role of its own.
+const struct {
+    const char* name;
+    std::initializer_list<QPalette::ColorRole> roles;
+} kNamedColors[] = {
+    {"foreground", {QPalette::Text, QPalette::HighlightedText}},
+    {"selection", {QPalette::Highlight}},
+    {"prompt", {QPalette::PlaceholderText}},
+    {"AlternatingRowBackground", {QPalette::AlternateBase}},
+};
+
 const char* const kPlatformPalette = "fmxPlatformPalette";
 const char* const kPlatformFont = "fmxPlatformFont";
 
@@ -172,14 +187,11 @@ void TStyleBookStyle::applyPalette(QWidget* widget, const StyleObject& lookup) c
             palette.setColor(role, text->color);
         font = text->font;
     }
-    if (const auto foreground = drawing_.BrushColor(lookup, QStringLiteral("foreground")))
-        palette.setColor(QPalette::Text, *foreground);
-    if (const auto selection = drawing_.BrushColor(lookup, QStringLiteral("selection")))
-        palette.setColor(QPalette::Highlight, *selection);
-    if (const auto prompt = drawing_.BrushColor(lookup, QStringLiteral("prompt")))
-        palette.setColor(QPalette::PlaceholderText, *prompt);
-    if (const auto alternate = drawing_.BrushColor(lookup, QStringLiteral("AlternatingRowBackground")))
-        palette.setColor(QPalette::AlternateBase, *alternate);
+    for (const auto& [name, roles] : kNamedColors) {
+        if (const auto color = drawing_.BrushColor(lookup, QLatin1String(name)))
+            for (QPalette::ColorRole role : roles)
+                palette.setColor(role, *color);
+    }
     if (const auto partFont = drawing_.PartFont(lookup, QStringLiteral("font")))
         font = partFont;
     // The style object is the background under a list's rows and under a

@@ -204,6 +204,18 @@ bool isText(const StyleObject& object)
     return StyleClassOf(object) == TStyleClass::Text;
 }
 
+// A bitmap value as a multi-resolution collection: as stored, or one item
+// at scale 1 holding a single bitmap's PNG.
+CollectionValue bitmapItems(const Value& bitmap)
+{
+    if (const auto* items = bitmap.as<CollectionValue>())
+        return *items;
+    CollectionItem single;
+    if (const auto* sub = bitmap.as<SubObject>())
+        single.properties = sub->properties;
+    return CollectionValue({std::move(single)});
+}
+
 }  // namespace
 
 const StyleObject* TStyleDrawing::Lookup(const QString& name) const
@@ -356,7 +368,7 @@ void TStyleDrawing::drawLook(QPainter& painter, const StyleObject& object, const
     else if (kind == TStyleClass::Text)
         drawText(painter, look, rect, state);
     else if (kind == TStyleClass::Image)
-        drawImage(painter, object, look, rect);
+        drawImage(painter, object, look, rect, state);
     drawNested(painter, look, rect, state);
     drawChildren(painter, object, look, rect, state);
 }
@@ -437,14 +449,28 @@ QPixmap TStyleDrawing::slice(const StyleObject& object, const CollectionItem& li
     return result;
 }
 
-void TStyleDrawing::drawImage(QPainter& painter, const StyleObject& object, const StyleObject& look, const QRectF& rect)
+TCustomMultiResBitmap& TStyleDrawing::bitmapsShown(const StyleObject& image, const TDrawState& state)
+{
+    const Value* animated = AnimatedBitmap(image, state);
+    if (!animated) {
+        // Decoded bitmaps hang on the image object, so the tree keeps them.
+        return MultiResBitmapOf(const_cast<StyleObject&>(image));
+    }
+    std::unique_ptr<StyleObject>& holder = animatedImages_[animated];
+    if (!holder) {
+        holder = std::make_unique<StyleObject>(QStringLiteral("TImage"));
+        holder->setProperty(QStringLiteral("MultiResBitmap"), bitmapItems(*animated));
+    }
+    return MultiResBitmapOf(*holder);
+}
+
+void TStyleDrawing::drawImage(QPainter& painter, const StyleObject& object, const StyleObject& look, const QRectF& rect,
+                              const TDrawState& state)
 {
     QImage bitmap;
     qreal itemScale = 1;
     try {
-        // Decoded bitmaps hang on the image object, so the tree keeps them.
-        auto& image = const_cast<StyleObject&>(object);
-        TCustomBitmapItem* item = MultiResBitmapOf(image).ItemByScale(float(deviceScaleOf(painter)), false, false);
+        TCustomBitmapItem* item = bitmapsShown(object, state).ItemByScale(float(deviceScaleOf(painter)), false, false);
         bitmap = item ? item->Bitmap().image() : QImage();
         itemScale = item && item->Scale() > 0 ? item->Scale() : 1;
     } catch (const Exception&) {
@@ -516,11 +542,16 @@ std::optional<TTextLook> TStyleDrawing::TextLook(const StyleObject& object, cons
 
 std::optional<QColor> TStyleDrawing::BrushColor(const StyleObject& object, const QString& part) const
 {
-    // A brush object carries its colour in its brush, a colour object as itself.
+    // A colour object is its colour (white unless it says otherwise); a
+    // brush object carries it in its brush, unless the brush paints nothing.
     const StyleObject* holder = FindPart(object, part);
     if (!holder)
         return std::nullopt;
-    return StyleColorOf(*holder, holder->property(QStringLiteral("Color")) ? QStringLiteral("Color") : QStringLiteral("Brush.Color"));
+    if (StyleInherits(*holder, "TColorObject") || holder->property(QStringLiteral("Color")))
+        return StyleColorOf(*holder, QStringLiteral("Color"));
+    if (StyleIdent(*holder, QStringLiteral("Brush.Kind")).compare(QLatin1String("None"), Qt::CaseInsensitive) == 0)
+        return std::nullopt;
+    return StyleColorOf(*holder, QStringLiteral("Brush.Color"));
 }
 
 std::optional<QFont> TStyleDrawing::PartFont(const StyleObject& object, const QString& part) const

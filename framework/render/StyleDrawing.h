@@ -17,6 +17,7 @@
 #include <QString>
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <tuple>
 #include <vector>
@@ -24,6 +25,8 @@
 class QPainter;
 
 namespace fmx {
+
+class TCustomMultiResBitmap;
 
 // A style's text look: colour and font of a text object for a state.
 struct TTextLook {
@@ -71,7 +74,10 @@ private:
     const StyleObject* partFollowing(const StyleObject& object, const QString& name, int depth) const;
     void drawLinks(QPainter& painter, const StyleObject& object, const QRectF& rect, const TDrawState& state);
     // A TImage part's bitmap by its wrap mode.
-    void drawImage(QPainter& painter, const StyleObject& object, const StyleObject& look, const QRectF& rect);
+    void drawImage(QPainter& painter, const StyleObject& object, const StyleObject& look, const QRectF& rect,
+                   const TDrawState& state);
+    // The image's own bitmaps, or those its bitmap animation ends at in state.
+    TCustomMultiResBitmap& bitmapsShown(const StyleObject& image, const TDrawState& state);
     void drawText(QPainter& painter, const StyleObject& object, const QRectF& rect, const TDrawState& state) const;
     // The slice of the style's bitmap a link item names, or a null pixmap
     // when the link is damaged. Cached for the life of this object.
@@ -84,6 +90,8 @@ private:
     std::vector<const StyleObject*> following_;
     using SliceKey = std::tuple<const StyleObject*, const CollectionItem*>;
     std::map<SliceKey, QPixmap> slices_;
+    // An image holding each animated bitmap value drawn, so it decodes once.
+    std::map<const Value*, std::unique_ptr<StyleObject>> animatedImages_;
 };
 
 }  // namespace fmx

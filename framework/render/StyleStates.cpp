@@ -34,6 +34,30 @@ const Value* endValue(const StyleObject& animation, const TDrawState& state)
     return nullptr;
 }
 
+// Whether an animation's end is a bitmap.
+bool isBitmapValue(const Value& value)
+{
+    if (value.is<CollectionValue>())
+        return true;
+    const auto* bitmap = value.as<SubObject>();
+    const Value* png = bitmap ? findProperty(bitmap->properties, QStringLiteral("PNG")) : nullptr;
+    return png && png->is<BinaryValue>();
+}
+
+// Calls use(property, value) for each animation child of object that runs in
+// state, in child order.
+template <typename Use>
+void forEachRunningAnimation(const StyleObject& object, const TDrawState& state, Use use)
+{
+    for (const auto& child : object.children()) {
+        if (StyleClassOf(*child) != TStyleClass::Animation)
+            continue;
+        const QString property = StyleIdent(*child, QStringLiteral("PropertyName"));
+        if (const Value* value = property.isEmpty() ? nullptr : endValue(*child, state))
+            use(property, *value);
+    }
+}
+
 }  // namespace
 
 bool TriggerHolds(const QString& trigger, const TDrawState& state)
@@ -59,21 +83,27 @@ bool EffectShown(const StyleObject& effect, const TDrawState& state)
     return StyleFlag(effect, QStringLiteral("Enabled"), true);
 }
 
+const Value* AnimatedBitmap(const StyleObject& object, const TDrawState& state)
+{
+    const Value* shown = nullptr;
+    forEachRunningAnimation(object, state, [&](const QString&, const Value& value) {
+        if (isBitmapValue(value))
+            shown = &value;
+    });
+    return shown;
+}
+
 TStateLook::TStateLook(const StyleObject& object, const TDrawState& state) : object_(&object)
 {
-    for (const auto& child : object.children()) {
-        if (StyleClassOf(*child) != TStyleClass::Animation)
-            continue;
-        const QString property = StyleIdent(*child, QStringLiteral("PropertyName"));
-        const Value* value = property.isEmpty() ? nullptr : endValue(*child, state);
-        if (!value)
-            continue;
+    forEachRunningAnimation(object, state, [&](const QString& property, const Value& value) {
+        if (isBitmapValue(value))
+            return;
         if (!copy_) {
             copy_ = std::make_unique<StyleObject>(object.className);
             copy_->properties = object.properties;
         }
-        copy_->setProperty(ClassRegistry::instance().storagePath(*copy_, property), *value);
-    }
+        copy_->setProperty(ClassRegistry::instance().storagePath(*copy_, property), value);
+    });
 }
 
 }  // namespace fmx

@@ -48,6 +48,13 @@ bool TriggerHolds(const QString& trigger, const TDrawState& state);
 // Whether an effect shows: its trigger holds, or without one it is enabled.
 bool EffectShown(const StyleObject& effect, const TDrawState& state);
 
+// The bitmap object's bitmap animations leave it showing in state (the last
+// one running wins, as the framework applies them in child order), or
+// nullptr when none runs. Bitmap animations keep their ends as a
+// multi-resolution collection of PNG items, or as one bitmap's PNG.
+// TStateLook leaves these out: image parts draw them.
+const Value* AnimatedBitmap(const StyleObject& object, const TDrawState& state);
+
 // An object as the state shows it: a copy of its properties with its
 // animations' end values, or the object itself when no animation runs.
 class TStateLook {

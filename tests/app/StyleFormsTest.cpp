@@ -128,15 +128,22 @@ TEST_P(StyleFormsTest, TheWindowBackgroundIsTheStylesBackground)
 
 TEST_P(StyleFormsTest, ACheckedBoxDiffersFromAnUncheckedOne)
 {
-    const Control& checked = control("StyleTestChk");
-    const Control& unchecked = control("FontPropertyChk");
-    ASSERT_EQ(checked.checked, QLatin1String("checked"));
-    ASSERT_EQ(unchecked.checked, QLatin1String("unchecked"));
-    // The marks sit at the boxes' left ends, centred across them.
-    auto mark = [&](const Control& box) {
-        return image.copy(QRect(box.rect.left() + 8, box.rect.center().y() - 2, 5, 5));
-    };
-    EXPECT_NE(mark(checked), mark(unchecked));
+    // Check boxes, and radio buttons (the bitmap style's mark is an image
+    // whose bitmap animation ends at another bitmap when checked).
+    const std::pair<const char*, const char*> pairs[] = {{"StyleTestChk", "FontPropertyChk"},
+                                                         {"ColorAdjRB", "NoneRB"}};
+    for (const auto& [checkedName, uncheckedName] : pairs) {
+        SCOPED_TRACE(checkedName);
+        const Control& checked = control(checkedName);
+        const Control& unchecked = control(uncheckedName);
+        ASSERT_EQ(checked.checked, QLatin1String("checked"));
+        ASSERT_EQ(unchecked.checked, QLatin1String("unchecked"));
+        // The marks sit at the boxes' left ends, centred across them.
+        auto mark = [&](const Control& box) {
+            return image.copy(QRect(box.rect.left() + 8, box.rect.center().y() - 2, 5, 5));
+        };
+        EXPECT_NE(mark(checked), mark(unchecked));
+    }
 }
 
 TEST_P(StyleFormsTest, CaptionsStandOutFromWhatIsBehindThem)

@@ -5,6 +5,7 @@
 #include "framework/render/PathData.h"
 #include "framework/render/StyleDrawing.h"
 #include "framework/style/TextStyle.h"
+#include "tests/graphics/TestImages.h"
 
 #include <QImage>
 #include <QPainter>
@@ -17,6 +18,14 @@ using namespace fmx;
 
 const QRgb kRed = qRgb(255, 0, 0);
 const QRgb kBlue = qRgb(0, 0, 255);
+const QRgb kGreen = qRgb(0, 255, 0);
+const QRgb kYellow = qRgb(255, 255, 0);
+
+// A one-colour bitmap in the text encoding's binary form.
+QString pngOf(QRgb color)
+{
+    return QStringLiteral("{%1}").arg(QString::fromLatin1(testimages::filledPng(4, 4, color).toHex().toUpper()));
+}
 
 std::unique_ptr<StyleObject> styleOf(const QString& objects)
 {
@@ -174,6 +183,72 @@ TEST(StyleForms, AnimationsShowTheStateTheirTriggersName)
     }
 }
 
+TEST(StyleForms, BitmapAnimationsShowTheirEndBitmap)
+{
+    // Hot shows a multi-resolution end bitmap, pressed a single one; the
+    // later animation wins where both run.
+    const QString look = QStringLiteral(
+        "object TImage\n StyleName = 'look'\n WrapMode = Stretch\n"
+        " MultiResBitmap = <\n item\n PNG = %1\n end>\n"
+        " object TBitmapAnimation\n Trigger = 'IsMouseOver=true'\n PropertyName = 'Bitmap'\n"
+        "  StopValue = <\n item\n PNG = %2\n end\n item\n Scale = 2\n PNG = %3\n end>\n end\n"
+        " object TBitmapAnimation\n Trigger = 'IsPressed=true'\n PropertyName = 'Bitmap'\n"
+        "  StopValue.PNG = %4\n end\nend")
+                             .arg(pngOf(kRed), pngOf(kBlue), pngOf(kGreen), pngOf(kYellow));
+    const struct {
+        bool hot, pressed;
+        qreal deviceScale;
+        QRgb shown;
+    } cases[] = {
+        {false, false, 1, kRed}, {true, false, 1, kBlue}, {true, false, 2, kGreen},
+        {false, true, 1, kYellow}, {true, true, 1, kYellow},
+    };
+    const auto style = styleOf(look);
+    TStyleDrawing drawing(*style);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.hot << c.pressed << c.deviceScale);
+        TDrawState state;
+        state.hot = c.hot;
+        state.pressed = c.pressed;
+        QImage image(QSize(40, 40) * c.deviceScale, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(c.deviceScale);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        drawing.Draw(painter, *drawing.Lookup(QStringLiteral("look")), QRectF(0, 0, 40, 40), state);
+        painter.end();
+        EXPECT_EQ(coloured(image, c.shown), QRect(QPoint(), image.size()));
+    }
+}
+
+TEST(StyleForms, ColoursOfBrushAndColourObjectsByName)
+{
+    const struct {
+        const char* object;
+        std::optional<QRgb> color;
+    } cases[] = {
+        {"TBrushObject\n Brush.Color = claBlue", kBlue},
+        {"TBrushObject\n Brush.Kind = bkSolid\n Brush.Color = claRed", kRed},
+        {"TBrushObject\n Brush.Kind = bkNone\n Brush.Color = claRed", std::nullopt},
+        {"TBrushObject", qRgb(255, 255, 255)},
+        {"TColorObject\n Color = claBlue", kBlue},
+        {"TColorObject", qRgb(255, 255, 255)},
+        // A part of that name that paints is no colour to read.
+        {"TRectangle\n Fill.Color = claRed", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.object);
+        const auto style = styleOf(QStringLiteral("object TLayout\n StyleName = 'look'\n"
+                                                  " object TLayout\n  object %1\n  StyleName = 'foreground'\n  end\n end\nend")
+                                       .arg(QLatin1String(c.object)));
+        TStyleDrawing drawing(*style);
+        const auto color = drawing.BrushColor(*drawing.Lookup(QStringLiteral("look")), QStringLiteral("Foreground"));
+        ASSERT_EQ(color.has_value(), c.color.has_value());
+        if (color) {
+            EXPECT_EQ(color->rgb(), *c.color);
+        }
+    }
+}
+
 TEST(StyleForms, APartNamingALookupIsDrawnFromItSizedAsThePart)
 {
     const QString style = QStringLiteral(
@@ -207,6 +282,8 @@ TEST(StyleForms, ShapesAsTheyAre)
     // A path fits its data into the shape, keeping its proportions.
     const QImage path = shape("TPath", "Data.Data = 'M0,0 L10,0 L10,10 L0,10 Z'\n WrapMode = Fit");
     EXPECT_EQ(coloured(path, kRed), QRect(10, 0, 40, 40));
+    // Data held as binary points is a layout not read here: nothing is drawn.
+    EXPECT_TRUE(coloured(shape("TPath", "Data.Data = {0000000000000000000020410000000001000000}"), kRed).isEmpty());
     // A quarter pie from three o'clock clockwise down to six.
     const QImage pie = shape("TPie", "StartAngle = 0\n EndAngle = 90");
     EXPECT_TRUE(near(pie.pixel(40, 28), kRed));

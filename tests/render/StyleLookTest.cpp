@@ -10,10 +10,12 @@
 #include "framework/render/StyleBookStyle.h"
 #include "framework/style/StyleBook.h"
 #include "framework/style/StyleManager.h"
+#include "framework/style/TextStyle.h"
 #include "services/AdjustColor.h"
 
 #include <QBuffer>
 #include <QImage>
+#include <QLineEdit>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyleOption>
@@ -276,6 +278,49 @@ TEST_F(StyleLookTest, ARecolouredAtlasShowsAfterTheRefreshOfTheSameBook)
     EXPECT_GT(qRed(after.pixel(centre)), qRed(before.pixel(centre)));
     EXPECT_LT(qGreen(after.pixel(centre)), qGreen(before.pixel(centre)));
     EXPECT_LT(qBlue(after.pixel(centre)), qBlue(before.pixel(centre)));
+}
+
+TEST_F(StyleLookTest, AnEditsTextTakesTheStylesForegroundAlsoWhenSelected)
+{
+    book.setStyle(readTextStyle(QByteArrayLiteral(
+                                    "object TStyleContainer\n"
+                                    " object TLayout\n  StyleName = 'editstyle'\n"
+                                    "  object TRectangle\n   Align = Client\n   Fill.Color = claWhite\n   Stroke.Kind = None\n  end\n"
+                                    "  object TBrushObject\n   StyleName = 'foreground'\n   Brush.Color = claBlue\n  end\n"
+                                    "  object TBrushObject\n   StyleName = 'selection'\n   Brush.Color = x40FF0000\n  end\n"
+                                    " end\n"
+                                    "end\n"),
+                                QStringLiteral("edit.style")));
+    auto* edit = form.Create<TEdit>(QStringLiteral("Edit1"));
+    edit->SetBounds(10, 100, 200, 30);
+    edit->SetText(QStringLiteral("WWWWWWWW"));
+    form.SetStyleBook(&book);
+    auto* line = static_cast<QLineEdit*>(edit->Widget());
+    // The darkest pixel is the text's core.
+    auto darkest = [](const QImage& image) {
+        QRgb found = qRgb(255, 255, 255);
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qGray(image.pixel(x, y)) < qGray(found))
+                    found = image.pixel(x, y);
+        return found;
+    };
+    auto tinted = [](const QImage& image) {
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qRed(image.pixel(x, y)) > 200 && qRed(image.pixel(x, y)) - qGreen(image.pixel(x, y)) > 40)
+                    return true;
+        return false;
+    };
+    for (const bool selected : {false, true}) {
+        SCOPED_TRACE(selected);
+        selected ? line->selectAll() : line->deselect();
+        const QImage drawn = grab(line, 1);
+        const QRgb text = darkest(drawn);
+        EXPECT_TRUE(qBlue(text) > 200 && qRed(text) < 80 && qGreen(text) < 80) << std::hex << text;
+        // The translucent selection tints what lies behind the text.
+        EXPECT_EQ(tinted(drawn), selected);
+    }
 }
 
 }  // namespace
