@@ -24,12 +24,12 @@ quint8 panelChannel(float offset)
     return quint8(std::clamp(channel, 0.0, 255.0));
 }
 
-// A typed offset; anything that is not a finite number counts as 0.
-float typedOffset(const QString& text, const TFormatSettings& settings)
+// A typed offset; nothing for a text that is not a finite number.
+std::optional<float> typedOffset(const QString& text, const TFormatSettings& settings)
 {
     const std::optional<double> number = TryStrToFloat(text, settings);
     if (!number || !std::isfinite(*number))
-        return 0.0f;
+        return std::nullopt;
     // Beyond the float range the track bar clamps it like any large number.
     if (std::abs(*number) > double(FLT_MAX))
         return std::copysign(FLT_MAX, float(*number));
@@ -47,14 +47,8 @@ void TMainForm::ReplaceColorCBChange(TObject* /*Sender*/)
 {
     if (!ColorReplaceRB->IsChecked())
         return;
-    {
-        TUpdateBlock guard(FindColorEdit);
-        FindColorEdit->SetText(colorText(FindColorCB->Color()));
-    }
-    {
-        TUpdateBlock guard(ReplaceColorEdit);
-        ReplaceColorEdit->SetText(colorText(ReplaceColorCB->Color()));
-    }
+    ShowColorText(FindColorEdit, FindColorCB);
+    ShowColorText(ReplaceColorEdit, ReplaceColorCB);
     const TAlphaColor find = FindColorCB->Color();
     const TAlphaColor replace = ReplaceColorCB->Color();
     ShowPreview([find, replace](const TBitmap& source, TBitmap& preview) {
@@ -94,22 +88,46 @@ void TMainForm::REditChangeTracking(TObject* /*Sender*/)
     TUpdateBlock guard(REdit);
     const std::pair<TEdit*, TTrackBar*> rows[] = {{REdit, RTrackBar}, {GEdit, GTrackBar}, {BEdit, BTrackBar}};
     for (const auto& [edit, trackBar] : rows) {
-        const float offset = typedOffset(edit->Text(), environment_.FormatSettings);
+        const std::optional<float> typed = typedOffset(edit->Text(), environment_.FormatSettings);
+        const float offset = typed.value_or(0.0f);
         trackBar->SetValue(offset);
-        // Only a clamped value is written back; otherwise the text stays as typed.
+        // Only a clamped value is written back, in the boxes' form; otherwise the text stays as typed.
         if (trackBar->Value() != offset)
-            edit->SetText(FloatToStr(trackBar->Value(), environment_.FormatSettings));
+            edit->SetText(offsetText(trackBar->Value()));
+        MarkTypedValue(edit, typed ? QString()
+                                   : QStringLiteral("\"%1\" is not a number; the offset used is %2.")
+                                         .arg(edit->Text(), offsetText(offset)));
     }
+}
+
+QString TMainForm::offsetText(float offset) const
+{
+    return FloatToStrF(offset, 2, environment_.FormatSettings);
+}
+
+void TMainForm::MarkTypedValue(TEdit* Edit, const QString& note)
+{
+    Edit->SetMarked(!note.isEmpty());
+    Edit->SetHint(note);
+    Edit->SetShowHint(!note.isEmpty());
+}
+
+void TMainForm::ShowColorText(TEdit* Edit, TComboColorBox* Box)
+{
+    TUpdateBlock guard(Edit);
+    Edit->SetText(colorText(Box->Color()));
+    MarkTypedValue(Edit, QString());
 }
 
 void TMainForm::ShowOffsets()
 {
     if (!REdit->IsUpdating()) {
         TUpdateBlock guard(REdit);
-        const TFormatSettings& settings = environment_.FormatSettings;
-        REdit->SetText(FloatToStrF(RTrackBar->Value(), 2, settings));
-        GEdit->SetText(FloatToStrF(GTrackBar->Value(), 2, settings));
-        BEdit->SetText(FloatToStrF(BTrackBar->Value(), 2, settings));
+        const std::pair<TEdit*, TTrackBar*> rows[] = {{REdit, RTrackBar}, {GEdit, GTrackBar}, {BEdit, BTrackBar}};
+        for (const auto& [edit, trackBar] : rows) {
+            edit->SetText(offsetText(trackBar->Value()));
+            MarkTypedValue(edit, QString());
+        }
     }
     {
         TUpdateBlock guard(ColorPanel1);
@@ -136,8 +154,12 @@ void TMainForm::SyncColorEdit(TEdit* Edit, TComboColorBox* Box)
 {
     if (Edit->IsUpdating())
         return;
-    // Only "#AARRGGBB" or "$AARRGGBB"; any other text is ignored without a message.
-    if (const std::optional<TAlphaColor> color = colorFromHexText(Edit->Text()))
+    // Only "#AARRGGBB" or "$AARRGGBB"; any other text is marked, naming the colour still used.
+    const std::optional<TAlphaColor> color = colorFromHexText(Edit->Text());
+    MarkTypedValue(Edit, color ? QString()
+                               : QStringLiteral("\"%1\" is not a colour of the form #AARRGGBB; the colour used is %2.")
+                                     .arg(Edit->Text(), colorText(Box->Color())));
+    if (color)
         Box->SetColor(*color);
 }
 
