@@ -12,15 +12,6 @@
 
 using namespace fmx;
 
-namespace {
-
-QMenu* recentMenu(const TButton& button)
-{
-    return static_cast<QPushButton*>(button.Widget())->menu();
-}
-
-}  // namespace
-
 void TMainForm::CreateRecentStylesMenu()
 {
     RecentStyleButton->SetText(QStringLiteral("Recent"));

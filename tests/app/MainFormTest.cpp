@@ -451,6 +451,7 @@ TEST_F(MainFormTest, ABinaryFileThatIsNoStyleIsNamedOnceReadably)
         const QString error = dialogs->errors()[0];
         EXPECT_EQ(error.count(path), 1) << error.toStdString();
         EXPECT_TRUE(error.contains(QLatin1String(c.found))) << error.toStdString();
+        EXPECT_FALSE(error.contains(QChar::ReplacementCharacter)) << error.toStdString();
         EXPECT_TRUE(std::all_of(error.begin(), error.end(), [](QChar ch) { return ch.isPrint(); }))
             << error.toStdString();
     }

@@ -22,6 +22,8 @@ protected:
     void restart()
     {
         form->Show();
+        if (form->Document.IsModified())
+            dialogs->answerMessage(mrDiscard);
         form->Close();
         ASSERT_FALSE(form->Widget()->isVisible());
         makeForm(u'.');
