@@ -279,8 +279,10 @@ void TEdit::SetMarked(bool marked)
     if (marked && mark_ == nullptr)
         mark_ = new TEditMark(edit());
     marked_ = marked;
-    if (mark_)
+    if (mark_) {
+        mark_->setGeometry(edit()->rect());
         mark_->setVisible(marked);
+    }
 }
 
 void TEdit::SetMaxLength(int length)
