@@ -222,7 +222,7 @@ private:
     // The colour box's colour as the edit box's text, taken as it reads.
     void ShowColorText(fmx::TEdit* Edit, fmx::TComboColorBox* Box);
     // An offset as the boxes show it: two decimals, the regional separator.
-    QString offsetText(float offset) const;
+    QString OffsetText(float offset) const;
     // Typed values not taken as they read: the box marked, and its hint
     // saying what the program uses instead; an empty note clears both.
     void MarkTypedValue(fmx::TEdit* Edit, const QString& note);
@@ -291,7 +291,8 @@ private:
 
     // Remembered between runs.
     void CreateRecentStylesMenu();
-    void ShowRecentStyles();
+    // Enabled while there is a recent style to offer.
+    void UpdateRecentStyleButton();
     void RememberOpenedStyle();
     void RestoreWindowPlace();
     void RememberWindowPlace();

@@ -93,14 +93,14 @@ void TMainForm::REditChangeTracking(TObject* /*Sender*/)
         trackBar->SetValue(offset);
         // Only a clamped value is written back, in the boxes' form; otherwise the text stays as typed.
         if (trackBar->Value() != offset)
-            edit->SetText(offsetText(trackBar->Value()));
+            edit->SetText(OffsetText(trackBar->Value()));
         MarkTypedValue(edit, typed ? QString()
                                    : QStringLiteral("\"%1\" is not a number; the offset used is %2.")
-                                         .arg(edit->Text(), offsetText(offset)));
+                                         .arg(edit->Text(), OffsetText(offset)));
     }
 }
 
-QString TMainForm::offsetText(float offset) const
+QString TMainForm::OffsetText(float offset) const
 {
     return FloatToStrF(offset, 2, environment_.FormatSettings);
 }
@@ -125,7 +125,7 @@ void TMainForm::ShowOffsets()
         TUpdateBlock guard(REdit);
         const std::pair<TEdit*, TTrackBar*> rows[] = {{REdit, RTrackBar}, {GEdit, GTrackBar}, {BEdit, BTrackBar}};
         for (const auto& [edit, trackBar] : rows) {
-            edit->SetText(offsetText(trackBar->Value()));
+            edit->SetText(OffsetText(trackBar->Value()));
             MarkTypedValue(edit, QString());
         }
     }

@@ -35,10 +35,10 @@ void TMainForm::CreateRecentStylesMenu()
                              [this, path] { GuardedCall([this, path] { OpenRecentStyle(path); }); });
         }
     });
-    ShowRecentStyles();
+    UpdateRecentStyleButton();
 }
 
-void TMainForm::ShowRecentStyles()
+void TMainForm::UpdateRecentStyleButton()
 {
     RecentStyleButton->SetEnabled(!settings_.RecentStyles().isEmpty());
 }
@@ -47,7 +47,7 @@ void TMainForm::OpenRecentStyle(const QString& FileName)
 {
     if (!QFileInfo::exists(FileName)) {
         settings_.RemoveRecentStyle(FileName);
-        ShowRecentStyles();
+        UpdateRecentStyleButton();
         TDialogService::MessageDialog(
             QStringLiteral("The style \"%1\" is no longer there; it was taken off the recent styles.")
                 .arg(QDir::toNativeSeparators(FileName)),
@@ -62,7 +62,7 @@ void TMainForm::RememberOpenedStyle()
 {
     settings_.SetStyleFolder(QFileInfo(Document.FileName()).absolutePath());
     settings_.AddRecentStyle(Document.FileName());
-    ShowRecentStyles();
+    UpdateRecentStyleButton();
 }
 
 void TMainForm::RestoreWindowPlace()
