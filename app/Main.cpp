@@ -20,6 +20,8 @@ namespace {
 
 const QString kStyleFilter = QStringLiteral(
     "Firemonkey Style (*.style)|*.style|Firemonkey Style Binary (*.fsf)|*.fsf|All files|*.*");
+// Opening, both kinds of style are shown at once first.
+const QString kStyleOpenFilter = QStringLiteral("FireMonkey styles (*.style *.fsf)|*.style;*.fsf|") + kStyleFilter;
 
 }  // namespace
 
@@ -40,11 +42,12 @@ TMainFormEnvironment TMainFormEnvironment::FromSystem()
     environment.ExportFallbackFolder =
         QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/tintlathe/styles");
     environment.HistoryBudget = TStyleDocument::HistoryBudgetFromEnvironment();
+    environment.Settings = PlatformSettingsStore();
     return environment;
 }
 
 TMainForm::TMainForm(TMainFormEnvironment environment)
-    : environment_(std::move(environment))
+    : environment_(std::move(environment)), settings_(environment_.Settings)
 {
     SetCaption(QStringLiteral("Tintlathe for Berlin 10.1.2 (by Ostrel v2016.12.21)"));
     // The framework's default text size, so the texts fit their controls.
@@ -56,6 +59,7 @@ TMainForm::TMainForm(TMainFormEnvironment environment)
     SetStyleBook(StyleBook1);
     ImageList1.Add(resources::PickerIcon());
     CreateControls();
+    CreateRecentStylesMenu();
     ConnectEvents();
     Document.SetHistoryBudget(environment_.HistoryBudget);
     Document.OnStyleReplacing = [this] { StyleReplacing(); };
@@ -64,6 +68,7 @@ TMainForm::TMainForm(TMainFormEnvironment environment)
     Document.OnHistoryChanged = [this] { HistoryChanged(); };
     UpdateControlStates();
     DoCreate();
+    RestoreWindowPlace();
 }
 
 TMainForm::~TMainForm()
@@ -77,7 +82,7 @@ void TMainForm::FormCreate(TObject* /*Sender*/)
     const QString folder = QFileInfo(environment_.ExecutablePath).absolutePath();
     state_.SysPath = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
 
-    StyleOpenDialog->Filter = kStyleFilter;
+    StyleOpenDialog->Filter = kStyleOpenFilter;
     StyleSaveDialog->Filter = kStyleFilter;
     StyleOpenDialog->DefaultExt = QStringLiteral("style");
     StyleSaveDialog->DefaultExt = QStringLiteral("style");

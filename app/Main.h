@@ -16,6 +16,7 @@
 #include "services/StyleDocument.h"
 #include "services/StylePalette.h"
 #include "services/shell/FontFamilies.h"
+#include "WindowSettings.h"
 
 #include <QSize>
 
@@ -42,6 +43,9 @@ struct TMainFormEnvironment {
     QString ExportFallbackFolder;
     // What the undo history may hold.
     qsizetype HistoryBudget = TStyleDocument::kDefaultHistoryBudget;
+    // Where the window remembers folders, its place and recent styles
+    // between runs; none: nothing is remembered.
+    TSettingsStore Settings;
 
     static TMainFormEnvironment FromSystem();
 };
@@ -171,6 +175,13 @@ public:
     fmx::TLabel* StatusLabel = nullptr;
     fmx::TLabel* WWWLabel = nullptr;
 
+    // Remembered between runs: the styles opened lately, offered in the
+    // menu of the button beside Open Style.
+    fmx::TButton* RecentStyleButton = nullptr;
+    // Opens a style of the recent list; one no longer there is said so and
+    // dropped from the list.
+    void OpenRecentStyle(const QString& FileName);
+
     // Components without a place on screen.
     // The edited style, its file and its history; StyleBook1 is its book.
     TStyleDocument Document;
@@ -255,6 +266,13 @@ private:
     void ShowOffsets();
     // Reads a "#AARRGGBB" text of the edit box into the colour box.
     void SyncColorEdit(fmx::TEdit* Edit, fmx::TComboColorBox* Box);
+    // The colour box's colour as the edit box's text, taken as it reads.
+    void ShowColorText(fmx::TEdit* Edit, fmx::TComboColorBox* Box);
+    // An offset as the boxes show it: two decimals, the regional separator.
+    QString OffsetText(float offset) const;
+    // Typed values not taken as they read: the box marked, and its hint
+    // saying what the program uses instead; an empty note clears both.
+    void MarkTypedValue(fmx::TEdit* Edit, const QString& note);
 
     // The preview into the style's bitmap item of the selected entry.
     void ApplyCurrentImage();
@@ -263,6 +281,8 @@ private:
 
     // Save Style after its guard: the dialog, then the file. True when saved.
     bool SaveStyle();
+    // Writes the style under the busy cursor, without asking.
+    void WriteStyleFile(fmx::StyleObject& Style, const QString& FileName);
     // Asks "Save changes to ... before <before>?" when the style has unsaved
     // changes; true when it may be dropped (unchanged, saved or discarded).
     bool MayDropStyle(const QString& before);
@@ -316,6 +336,10 @@ private:
     // Load Image once the file is chosen: into the style at once, then shown.
     // stepName: how the history calls it ("Load Image", "Drop Image").
     void LoadImageFile(const QString& FileName, const QString& stepName);
+    // Asks before a file of another size replaces the selected bitmap; true to go on.
+    bool MayReplaceBitmapBy(const QString& FileName);
+    // Asks before a format without transparency flattens the bitmap's; true to go on.
+    bool MayFlattenTransparency(const fmx::TBitmap& Bitmap, const QString& FileName);
 
     const TMainFormEnvironment environment_;
     TWorkingState state_;
@@ -325,6 +349,15 @@ private:
     fmx::TBitmap spentPreview_;
     QString statusMessage_;
     std::vector<TPaletteColor> palette_;
+
+    // Remembered between runs.
+    void CreateRecentStylesMenu();
+    // Enabled while there is a recent style to offer.
+    void UpdateRecentStyleButton();
+    void RememberOpenedStyle();
+    void RestoreWindowPlace();
+    void RememberWindowPlace();
+    TWindowSettings settings_;
 };
 
 // The main window once the program runs.

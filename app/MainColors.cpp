@@ -25,12 +25,12 @@ quint8 panelChannel(float offset)
     return quint8(std::clamp(channel, 0.0, 255.0));
 }
 
-// A typed offset; anything that is not a finite number counts as 0.
-float typedOffset(const QString& text, const TFormatSettings& settings)
+// A typed offset; nothing for a text that is not a finite number.
+std::optional<float> typedOffset(const QString& text, const TFormatSettings& settings)
 {
     const std::optional<double> number = TryStrToFloat(text, settings);
     if (!number || !std::isfinite(*number))
-        return 0.0f;
+        return std::nullopt;
     // Beyond the float range the track bar clamps it like any large number.
     if (std::abs(*number) > double(FLT_MAX))
         return std::copysign(FLT_MAX, float(*number));
@@ -48,14 +48,8 @@ void TMainForm::ReplaceColorCBChange(TObject* /*Sender*/)
 {
     if (!ColorReplaceRB->IsChecked())
         return;
-    {
-        TUpdateBlock guard(FindColorEdit);
-        FindColorEdit->SetText(colorText(FindColorCB->Color()));
-    }
-    {
-        TUpdateBlock guard(ReplaceColorEdit);
-        ReplaceColorEdit->SetText(colorText(ReplaceColorCB->Color()));
-    }
+    ShowColorText(FindColorEdit, FindColorCB);
+    ShowColorText(ReplaceColorEdit, ReplaceColorCB);
     ShowEditedPreview(CurrentReplacement());
 }
 
@@ -108,11 +102,15 @@ void TMainForm::TypedValuesToTrackBars(TEdit* guard, std::initializer_list<std::
         return;
     TUpdateBlock block(guard);
     for (const auto& [edit, trackBar] : rows) {
-        const float value = typedOffset(edit->Text(), environment_.FormatSettings);
+        const std::optional<float> typed = typedOffset(edit->Text(), environment_.FormatSettings);
+        const float value = typed.value_or(0.0f);
         trackBar->SetValue(value);
-        // Only a clamped value is written back; otherwise the text stays as typed.
+        // Only a clamped value is written back, in the boxes' form; otherwise the text stays as typed.
         if (trackBar->Value() != value)
-            edit->SetText(FloatToStr(trackBar->Value(), environment_.FormatSettings));
+            edit->SetText(OffsetText(trackBar->Value()));
+        MarkTypedValue(edit, typed ? QString()
+                                   : QStringLiteral("\"%1\" is not a number; the offset used is %2.")
+                                         .arg(edit->Text(), OffsetText(value)));
     }
 }
 
@@ -121,8 +119,29 @@ void TMainForm::TrackBarsToEdits(TEdit* guard, std::initializer_list<std::pair<T
     if (guard->IsUpdating())
         return;
     TUpdateBlock block(guard);
-    for (const auto& [edit, trackBar] : rows)
-        edit->SetText(FloatToStrF(trackBar->Value(), 2, environment_.FormatSettings));
+    for (const auto& [edit, trackBar] : rows) {
+        edit->SetText(OffsetText(trackBar->Value()));
+        MarkTypedValue(edit, QString());
+    }
+}
+
+QString TMainForm::OffsetText(float offset) const
+{
+    return FloatToStrF(offset, 2, environment_.FormatSettings);
+}
+
+void TMainForm::MarkTypedValue(TEdit* Edit, const QString& note)
+{
+    Edit->SetMarked(!note.isEmpty());
+    Edit->SetHint(note);
+    Edit->SetShowHint(!note.isEmpty());
+}
+
+void TMainForm::ShowColorText(TEdit* Edit, TComboColorBox* Box)
+{
+    TUpdateBlock guard(Edit);
+    Edit->SetText(colorText(Box->Color()));
+    MarkTypedValue(Edit, QString());
 }
 
 void TMainForm::ShowOffsets()
@@ -153,8 +172,12 @@ void TMainForm::SyncColorEdit(TEdit* Edit, TComboColorBox* Box)
 {
     if (Edit->IsUpdating())
         return;
-    // Only "#AARRGGBB" or "$AARRGGBB"; any other text is ignored without a message.
-    if (const std::optional<TAlphaColor> color = colorFromHexText(Edit->Text()))
+    // Only "#AARRGGBB" or "$AARRGGBB"; any other text is marked, naming the colour still used.
+    const std::optional<TAlphaColor> color = colorFromHexText(Edit->Text());
+    MarkTypedValue(Edit, color ? QString()
+                               : QStringLiteral("\"%1\" is not a colour of the form #AARRGGBB; the colour used is %2.")
+                                     .arg(Edit->Text(), colorText(Box->Color())));
+    if (color)
         Box->SetColor(*color);
 }
 

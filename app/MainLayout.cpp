@@ -192,6 +192,9 @@ void TMainForm::CreateToolBar()
     OpenStyleButton = ToolBar1->Create<TButton>("OpenStyleButton");
     OpenStyleButton->SetText("Open Style");
     leftButton(OpenStyleButton, 100);
+    // Beside Open Style: the styles opened lately.
+    RecentStyleButton = ToolBar1->Create<TButton>("RecentStyleButton");
+    leftButton(RecentStyleButton, 80);
     SaveStyleButton = ToolBar1->Create<TButton>("SaveStyleButton");
     SaveStyleButton->SetText("Save Style");
     leftButton(SaveStyleButton, 100);

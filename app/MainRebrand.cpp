@@ -81,10 +81,8 @@ void TMainForm::ToleranceEditChangeTracking(TObject* /*Sender*/)
 
 void TMainForm::MatchColorCBChange(TObject* Sender)
 {
-    for (const auto& [edit, box] : {std::pair{SourceColorEdit, SourceColorCB}, std::pair{TargetColorEdit, TargetColorCB}}) {
-        TUpdateBlock guard(edit);
-        edit->SetText(colorText(box->Color()));
-    }
+    ShowColorText(SourceColorEdit, SourceColorCB);
+    ShowColorText(TargetColorEdit, TargetColorCB);
     const TColorShift shift = MatchColorShift(SourceColorCB->Color(), TargetColorCB->Color());
     {
         TUpdateBlock once(ShiftLayout);

@@ -22,17 +22,25 @@ void TMainForm::SaveStyleButtonClick(TObject* /*Sender*/)
 
 bool TMainForm::SaveStyle()
 {
-    // Saved whenever a style is loaded, also one that lists no images.
-    if (!StyleSaveDialog->Execute())
+    // Saved whenever a style is loaded, also one that lists no images; the
+    // dialog starts at the opened file.
+    StyleObject* style = Document.Style();
+    if (style == nullptr) {
+        if (StyleSaveDialog->Execute())
+            SaveStyleToFile(nullptr, StyleSaveDialog->FileName);
+        return false;
+    }
+    const QFileInfo opened(Document.FileName());
+    StyleSaveDialog->InitialDir = opened.absolutePath();
+    StyleSaveDialog->FileName = opened.fileName();
+    if (!ChooseFileToWrite(*StyleSaveDialog))
         return false;
     const QString fileName = StyleSaveDialog->FileName;
-    bool saved = false;
-    ReportFailure(QStringLiteral("Save"), [&] { saved = SaveStyleToFile(Document.Style(), fileName); });
-    if (saved) {
-        Document.MarkSaved();
-        ShowStatus(QStringLiteral("Saved %1").arg(QFileInfo(fileName).fileName()));
-    }
-    return saved;
+    ReportFailure(QStringLiteral("Save"), [&] { WriteStyleFile(*style, fileName); });
+    settings_.SetStyleFolder(QFileInfo(fileName).absolutePath());
+    Document.MarkSaved();
+    ShowStatus(QStringLiteral("Saved %1").arg(QFileInfo(fileName).fileName()));
+    return true;
 }
 
 bool TMainForm::SaveStyleToFile(StyleObject* Style, const QString& FileName)
@@ -43,9 +51,14 @@ bool TMainForm::SaveStyleToFile(StyleObject* Style, const QString& FileName)
     }
     if (!OverwriteFile(FileName))
         return false;
-    const TBusyCursor busy(this);
-    SaveStyleFile(*Style, FileName);
+    WriteStyleFile(*Style, FileName);
     return true;
+}
+
+void TMainForm::WriteStyleFile(StyleObject& Style, const QString& FileName)
+{
+    const TBusyCursor busy(this);
+    SaveStyleFile(Style, FileName);
 }
 
 bool TMainForm::MayDropStyle(const QString& before)
@@ -67,6 +80,8 @@ bool TMainForm::MayDropStyle(const QString& before)
 void TMainForm::FormCloseQuery(TObject* /*Sender*/, bool& CanClose)
 {
     CanClose = MayDropStyle(QStringLiteral("closing"));
+    if (CanClose)
+        RememberWindowPlace();
 }
 
 QString TMainForm::ExportFolder() const

@@ -13,7 +13,10 @@ using namespace fmx;
 
 void TMainForm::OpenStyleButtonClick(TObject* /*Sender*/)
 {
-    if (MayDropStyle(QStringLiteral("opening another style")) && StyleOpenDialog->Execute())
+    if (!MayDropStyle(QStringLiteral("opening another style")))
+        return;
+    StyleOpenDialog->InitialDir = settings_.StyleFolder();
+    if (StyleOpenDialog->Execute())
         OpenStyle(StyleOpenDialog->FileName);
 }
 
@@ -43,6 +46,7 @@ void TMainForm::StyleReplaced()
 {
     FileNameLabel->SetText(Document.FileName());
     RestoreStyleButton->SetVisible(true);
+    RememberOpenedStyle();
     ShowStatus(QString());
     RebuildCatalogue();
     SelectDefaultEntry();

@@ -100,7 +100,10 @@ void writeControlSheet(const fmx::TControl& form, const SnapshotRequest& request
 QImage snapshotOf(const SnapshotRequest& request)
 {
     fmx::InstallStyleBookLook();
-    TMainForm form;
+    // At its start size, whatever a run of the program remembered.
+    TMainFormEnvironment environment = TMainFormEnvironment::FromSystem();
+    environment.Settings = nullptr;
+    TMainForm form(environment);
     MainForm = &form;
     const struct Forget {
         ~Forget() { MainForm = nullptr; }

@@ -1,6 +1,7 @@
 #include "CommandLine.h"
 #include "Main.h"
 #include "Snapshot.h"
+#include "WindowSettings.h"
 
 #include "framework/core/Heap.h"
 #include "framework/platform/VirtualKeyboardService.h"
@@ -17,7 +18,8 @@ int main(int argc, char** argv)
     if (snapshot)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Tintlathe"));
+    QApplication::setOrganizationName(QLatin1String(kSettingsOrganization));
+    QApplication::setApplicationName(QLatin1String(kSettingsApplication));
     // Regional settings are read once, before the window exists.
     fmx::FormatSettings();
     fmx::InstallStyleBookLook();

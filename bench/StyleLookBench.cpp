@@ -69,7 +69,10 @@ void restyle(benchmark::State& state, std::unique_ptr<fmx::StyleObject> style)
 {
     Application();
     fmx::InstallStyleBookLook();
-    TMainForm form;
+    // At its start size, whatever a run of the program remembered.
+    TMainFormEnvironment environment = TMainFormEnvironment::FromSystem();
+    environment.Settings = nullptr;
+    TMainForm form(environment);
     form.StyleBook1->setStyle(std::move(style));
     form.SetStyleBook(form.StyleBook1);
     QImage image(form.Widget()->size(), QImage::Format_ARGB32_Premultiplied);

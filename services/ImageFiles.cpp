@@ -2,6 +2,13 @@
 
 #include "ImageCatalogue.h"
 
+#include "framework/graphics/Bitmap.h"
+
+#include <QBuffer>
+#include <QFile>
+
+#include <algorithm>
+
 using namespace fmx;
 
 QString ProposedImageFileName(const QString& styleName, float scale, const TFormatSettings& settings)
@@ -26,4 +33,42 @@ void LoadImageFileInto(StyleObject& image, float scale, const QString& fileName)
     TBitmap loaded;
     loaded.LoadFromFile(fileName);
     ImageItemForScale(image, scale).SetBitmap(loaded);
+}
+
+QSize ImageFileSize(const QString& fileName)
+{
+    const TBitmapCodecDescriptor* codec = TBitmapCodecManager::CodecForFileName(fileName);
+    QFile file(fileName);
+    if (!codec || !file.open(QIODevice::ReadOnly))
+        return {};
+    return imageSize(file, codec->Format);
+}
+
+bool HasTransparency(const TBitmap& bitmap)
+{
+    const QImage& image = bitmap.image();
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* line = reinterpret_cast<const quint32*>(image.constScanLine(y));
+        if (std::any_of(line, line + image.width(), [](quint32 pixel) { return alphaOf(pixel) != 0xFF; }))
+            return true;
+    }
+    return false;
+}
+
+std::optional<TAlphaColor> TransparencyFlattenedOnto(const TBitmapCodecDescriptor& codec)
+{
+    QImage transparent(8, 8, QImage::Format_ARGB32_Premultiplied);
+    transparent.fill(Qt::transparent);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!writeImage(transparent, buffer, codec.Format))
+        return std::nullopt;
+    const DecodedImage written = decodeImage(bytes, codec.Format);
+    if (written.image.isNull())
+        return std::nullopt;
+    const TAlphaColor pixel = *reinterpret_cast<const quint32*>(written.image.constScanLine(0));
+    if (alphaOf(pixel) != 0xFF)
+        return std::nullopt;
+    return pixel;
 }

@@ -6,10 +6,15 @@
 // Writing goes through TBitmap::SaveToFile, which renames a complete
 // temporary file over the target.
 
+#include "framework/graphics/AlphaColor.h"
+#include "framework/graphics/BitmapCodec.h"
 #include "framework/graphics/MultiResBitmap.h"
 #include "framework/core/FormatSettings.h"
 
+#include <QSize>
 #include <QString>
+
+#include <optional>
 
 // The style name without its extension, "_", the scale as the catalogue
 // shows it, and the extension: the part from the name's last full stop on
@@ -25,3 +30,16 @@ fmx::TCustomBitmapItem& ImageItemForScale(fmx::StyleObject& image, float scale);
 // the file's size. The old pixels are neither kept nor decoded; on failure
 // ("Loading bitmap failed (<file>)." or a file error) nothing changes.
 void LoadImageFileInto(fmx::StyleObject& image, float scale, const QString& fileName);
+
+// The pixel size an image file's header claims, read without decoding;
+// invalid when no codec reads the file, it cannot be opened, or the header
+// does not tell.
+QSize ImageFileSize(const QString& fileName);
+
+// Whether any pixel of the bitmap is not fully opaque.
+bool HasTransparency(const fmx::TBitmap& bitmap);
+
+// What the codec makes of transparency, learnt by writing a transparent
+// image through it: nothing when it keeps it, else the colour its
+// transparent pixels are flattened onto.
+std::optional<fmx::TAlphaColor> TransparencyFlattenedOnto(const fmx::TBitmapCodecDescriptor& codec);

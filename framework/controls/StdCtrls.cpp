@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -22,6 +23,35 @@
 namespace fmx {
 
 namespace {
+
+// The red outline over an edit whose text is not taken as it reads; drawn
+// above whatever look the edit has, and letting the mouse through to it.
+class TEditMark : public QWidget {
+public:
+    explicit TEditMark(QWidget* edit) : QWidget(edit)
+    {
+        setObjectName(QStringLiteral("EditMark"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFocusPolicy(Qt::NoFocus);
+        setGeometry(edit->rect());
+        edit->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == parent() && event->type() == QEvent::Resize)
+            setGeometry(parentWidget()->rect());
+        return false;
+    }
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(QColor(0xD0, 0x1C, 0x1C), 2));
+        painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 3, 3);
+    }
+};
 
 // Brings a click or double click on a plain widget to its control.
 class TClickableLabel : public QLabel {
@@ -242,6 +272,17 @@ void TEdit::confirmed()
         return;
     unconfirmed_ = false;
     Raise(OnChange, this);
+}
+
+void TEdit::SetMarked(bool marked)
+{
+    if (marked && mark_ == nullptr)
+        mark_ = new TEditMark(edit());
+    marked_ = marked;
+    if (mark_) {
+        mark_->setGeometry(edit()->rect());
+        mark_->setVisible(marked);
+    }
 }
 
 void TEdit::SetMaxLength(int length)

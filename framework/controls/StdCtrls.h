@@ -120,6 +120,11 @@ public:
     bool ReadOnly() const;
     void SetReadOnly(bool readOnly);
 
+    // A text not taken as it reads is marked by a red outline; the window
+    // says in the hint what it stands for.
+    bool Marked() const { return marked_; }
+    void SetMarked(bool marked);
+
     // Every change of the text, typed or set.
     TNotifyEvent OnChangeTracking;
     // A change set from code, or typed and then confirmed (Enter, focus leaving).
@@ -133,6 +138,8 @@ private:
     QString prompt_;
     int maxLength_ = 0;  // 0: no limit
     bool unconfirmed_ = false;
+    QWidget* mark_ = nullptr;  // made when first needed; a child of the edit
+    bool marked_ = false;
 };
 
 class TMemo : public TControl {

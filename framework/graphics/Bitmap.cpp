@@ -4,33 +4,7 @@
 #include "framework/core/Files.h"
 #include "framework/graphics/BitmapCodec.h"
 
-#include <QImageWriter>
-
 namespace fmx {
-
-namespace {
-
-// False when the codec cannot encode the image; throws EFileError when the
-// device refuses the bytes.
-bool writeImage(const QImage& image, QIODevice& device, const QByteArray& format)
-{
-    // PNG goes through our own encoder, so the bytes never depend on Qt's code path.
-    if (format == "png") {
-        const QByteArray png = encodePng(image);
-        if (png.isEmpty())
-            return false;
-        WriteAll(device, png);
-        return true;
-    }
-    QImageWriter writer(&device, format);
-    if (writer.write(image))
-        return true;
-    if (writer.error() == QImageWriter::DeviceError)
-        throw EFileError(QStringLiteral("Cannot write %1. %2").arg(DeviceName(device), device.errorString()));
-    return false;
-}
-
-}  // namespace
 
 quint32* TBitmapData::Scanline(int y)
 {

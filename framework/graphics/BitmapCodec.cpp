@@ -1,5 +1,8 @@
 #include "framework/graphics/BitmapCodec.h"
 
+#include "framework/core/Exception.h"
+#include "framework/core/Files.h"
+
 #include <QBuffer>
 #include <QFileInfo>
 #include <QImageReader>
@@ -148,14 +151,37 @@ DecodedImage decodeImage(const QByteArray& bytes, const QByteArray& format)
     return decodeImage(buffer, format);
 }
 
+bool writeImage(const QImage& image, QIODevice& device, const QByteArray& format)
+{
+    // PNG goes through our own encoder, so the bytes never depend on Qt's code path.
+    if (format == "png") {
+        const QByteArray png = encodePng(image);
+        if (png.isEmpty())
+            return false;
+        WriteAll(device, png);
+        return true;
+    }
+    QImageWriter writer(&device, format);
+    if (writer.write(image))
+        return true;
+    if (writer.error() == QImageWriter::DeviceError)
+        throw EFileError(QStringLiteral("Cannot write %1. %2").arg(DeviceName(device), device.errorString()));
+    return false;
+}
+
+QSize imageSize(QIODevice& device, const QByteArray& format)
+{
+    QImageReader reader(&device, format);
+    configure(reader);
+    return reader.canRead() ? reader.size() : QSize();
+}
+
 QSize imageSize(const QByteArray& bytes, const QByteArray& format)
 {
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, format);
-    configure(reader);
-    return reader.canRead() ? reader.size() : QSize();
+    return imageSize(buffer, format);
 }
 
 }  // namespace fmx

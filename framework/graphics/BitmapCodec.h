@@ -46,8 +46,13 @@ struct DecodedImage {
 DecodedImage decodeImage(QIODevice& device, const QByteArray& format);
 DecodedImage decodeImage(const QByteArray& bytes, const QByteArray& format);
 
+// Encodes the image in the given format onto device: false when the codec
+// cannot encode it; throws EFileError when the device refuses the bytes.
+bool writeImage(const QImage& image, QIODevice& device, const QByteArray& format);
+
 // The size the image's header claims, read without decoding; invalid when
 // the header does not tell.
+QSize imageSize(QIODevice& device, const QByteArray& format);
 QSize imageSize(const QByteArray& bytes, const QByteArray& format);
 
 }  // namespace fmx

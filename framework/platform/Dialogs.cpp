@@ -47,11 +47,15 @@ QStringList QtNameFilters(const QString& filter)
         for (const QString& pattern : choice.patterns)
             patterns << (pattern == QLatin1String("*.*") ? QStringLiteral("*") : pattern);
         // Qt reads the patterns from the last parentheses, so they go at the end
-        // even when the description already names them.
+        // even when the description already names them (apart by ';' or ' ').
         QString description = choice.description;
-        const QString named = QLatin1Char('(') + choice.patterns.join(QLatin1Char(';')) + QLatin1Char(')');
-        if (description.endsWith(named))
-            description.chop(named.size());
+        for (const QLatin1Char separator : {QLatin1Char(';'), QLatin1Char(' ')}) {
+            const QString named = QLatin1Char('(') + choice.patterns.join(separator) + QLatin1Char(')');
+            if (description.endsWith(named)) {
+                description.chop(named.size());
+                break;
+            }
+        }
         result << description.trimmed() + QLatin1String(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
     }
     return result;

@@ -21,7 +21,8 @@ void TScriptedDialogs::clearRecords()
 
 bool TScriptedDialogs::ExecuteFileDialog(TOpenDialog& dialog)
 {
-    fileDialogs_.push_back({dialog.Kind(), dialog.Filter, dialog.FilterIndex, dialog.DefaultExt, dialog.FileName});
+    fileDialogs_.push_back({dialog.Kind(), dialog.Filter, dialog.FilterIndex, dialog.DefaultExt, dialog.FileName,
+                            dialog.InitialDir});
     if (fileAnswers_.empty())
         return false;
     std::optional<QString> answer = std::move(fileAnswers_.front());

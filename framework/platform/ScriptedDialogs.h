@@ -17,6 +17,7 @@ public:
         int filterIndex;
         QString defaultExt;
         QString fileName;
+        QString initialDir;
     };
     struct MessageDialogCall {
         QString message;

@@ -143,7 +143,13 @@ private:
             const uchar* q = p_;
             while (q < end_ && isIdentChar(*q) && q - p_ < 40)
                 ++q;
-            return u'"' + QString::fromUtf8(reinterpret_cast<const char*>(p_), q - p_) + u'"';
+            while (q < end_ && q > p_ + 1 && (*q & 0xC0) == 0x80)
+                --q;  // not cut inside a character
+            QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+            const QString word = utf8(QByteArrayView(p_, q - p_));
+            // The bytes of a binary file are no word: they are named by their first byte.
+            if (!utf8.hasError() && std::all_of(word.begin(), word.end(), [](QChar c) { return c.isPrint(); }))
+                return u'"' + word + u'"';
         }
         if (*p_ > 0x20 && *p_ < 0x7F)
             return QStringLiteral("'%1'").arg(QChar(*p_));

@@ -20,3 +20,15 @@ bool OverwriteFile(const QString& FileName)
     }
     return result;
 }
+
+bool ChooseFileToWrite(TSaveDialog& dialog)
+{
+    while (dialog.Execute()) {
+        if (OverwriteFile(dialog.FileName))
+            return true;
+        const QFileInfo refused(dialog.FileName);
+        dialog.InitialDir = refused.absolutePath();
+        dialog.FileName = refused.fileName();
+    }
+    return false;
+}

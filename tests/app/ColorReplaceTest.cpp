@@ -82,7 +82,9 @@ TEST_F(ColorReplaceTest, OtherModesLeavePreviewAndTextsAlone)
     }
 }
 
-TEST_F(ColorReplaceTest, TypedHashColoursSetTheBoxAndOthersAreIgnored)
+// A text that is no colour leaves the box as it was; the edit box is marked
+// and its hint names the colour still used, until the box shows a colour again.
+TEST_F(ColorReplaceTest, TypedHashColoursSetTheBoxAndOthersAreMarked)
 {
     replaceMode();
     const struct {
@@ -96,7 +98,17 @@ TEST_F(ColorReplaceTest, TypedHashColoursSetTheBoxAndOthersAreIgnored)
         form->FindColorCB->SetColor(0xFFFFFFFF);
         form->FindColorEdit->SetText(QString::fromLatin1(c.text));
         EXPECT_EQ(form->FindColorCB->Color(), c.accepted ? 0xFF00FF00u : 0xFFFFFFFFu) << c.text;
+        EXPECT_EQ(form->FindColorEdit->Marked(), !c.accepted) << c.text;
+        EXPECT_EQ(form->FindColorEdit->Hint(),
+                  c.accepted ? QString()
+                             : "\"" + QLatin1String(c.text) +
+                                   "\" is not a colour of the form #AARRGGBB; the colour used is White.")
+            << c.text;
     }
+    form->FindColorCB->SetColor(0xFF0000FF);
+    EXPECT_EQ(form->FindColorEdit->Text(), "Blue");
+    EXPECT_FALSE(form->FindColorEdit->Marked());
+    EXPECT_EQ(form->FindColorEdit->Hint(), "");
     form->ReplaceColorEdit->SetText("#80123456");
     EXPECT_EQ(form->ReplaceColorCB->Color(), 0x80123456u);
     EXPECT_TRUE(dialogs->errors().isEmpty());

@@ -54,23 +54,26 @@ TEST_P(ColorSyncTest, OpeningShowsTheOffsets)
     EXPECT_EQ(form->ColorPanel1->Color(), 0xFF808080u);
 }
 
+// A clamped offset is written back in the form every box shows; a text that
+// is no number stays, marked, its hint naming the offset used instead.
 TEST_P(ColorSyncTest, TypedOffsetsAreClampedOrKeptAsTyped)
 {
     const struct {
         const char* typed;
         float offset;
         const char* shown;  // after the keystroke; nullptr: as typed
+        bool marked;
     } cases[] = {
-        {"200", 128.0f, "128"},
-        {"-300", -127.0f, "-127"},
-        {"12.5", 12.5f, nullptr},
-        {"abc", 0.0f, nullptr},
-        {"", 0.0f, nullptr},
-        {"-127", -127.0f, nullptr},
-        {"127.5", 127.5f, nullptr},
-        {"1e3", 128.0f, "128"},
-        {"1e999", 128.0f, "128"},  // beyond the double range: clamped like 1e3
-        {"nan", 0.0f, nullptr},
+        {"200", 128.0f, "128.00", false},
+        {"-300", -127.0f, "-127.00", false},
+        {"12.5", 12.5f, nullptr, false},
+        {"abc", 0.0f, nullptr, true},
+        {"", 0.0f, nullptr, true},
+        {"-127", -127.0f, nullptr, false},
+        {"127.5", 127.5f, nullptr, false},
+        {"1e3", 128.0f, "128.00", false},
+        {"1e999", 128.0f, "128.00", false},  // beyond the double range: clamped like 1e3
+        {"nan", 0.0f, nullptr, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -80,6 +83,11 @@ TEST_P(ColorSyncTest, TypedOffsetsAreClampedOrKeptAsTyped)
         form->REdit->SetText(typed);
         EXPECT_EQ(form->RTrackBar->Value(), c.offset);
         EXPECT_EQ(form->REdit->Text(), c.shown ? local(c.shown) : typed);
+        EXPECT_EQ(form->REdit->Marked(), c.marked);
+        EXPECT_EQ(form->REdit->Hint(), c.marked ? "\"" + typed + "\" is not a number; the offset used is " +
+                                                      local("0.00") + "."
+                                                : QString());
+        EXPECT_EQ(form->REdit->ShowHint(), c.marked);
         // The other boxes are read too, but hold their sliders' values.
         EXPECT_EQ(form->GEdit->Text(), local("0.00"));
         EXPECT_EQ(offsets()[1], 0.0f);
@@ -95,6 +103,12 @@ TEST_P(ColorSyncTest, TheOtherSeparatorIsNotANumber)
     form->REdit->SetText(other);
     EXPECT_EQ(form->RTrackBar->Value(), 0.0f);
     EXPECT_EQ(form->REdit->Text(), other);
+    EXPECT_TRUE(form->REdit->Marked());
+    // Moving the slider shows its value and takes the mark away.
+    form->RTrackBar->SetValue(3);
+    EXPECT_EQ(form->REdit->Text(), local("3.00"));
+    EXPECT_FALSE(form->REdit->Marked());
+    EXPECT_EQ(form->REdit->Hint(), "");
 }
 
 TEST_P(ColorSyncTest, DraggingWritesAllThreeBoxesWithTwoDecimals)
@@ -178,7 +192,7 @@ TEST_P(ColorSyncTest, OtherModesKeepTheControlsInStepWithoutRecolouring)
     const quint64 start = recolourings();
     form->REdit->SetText(local("300"));
     EXPECT_EQ(form->RTrackBar->Value(), 128.0f);
-    EXPECT_EQ(form->REdit->Text(), "128");
+    EXPECT_EQ(form->REdit->Text(), local("128.00"));
     EXPECT_EQ(form->ColorPanel1->Color(), 0xFFFF8080u);
     form->GTrackBar->SetValue(-1.5f);
     EXPECT_EQ(form->GEdit->Text(), local("-1.50"));

@@ -85,9 +85,13 @@ TEST_F(HistoryTest, EveryKindOfStepUndoesAndRedoesToTheByteAndSelectsItsEntry)
         {"Apply All", 2, [this] { applyAllAdjusted(); }},
         {"Load Image", 1, [this] {
              dialogs->answerFile(write("green.png", kGreenPng));
+             dialogs->answerMessage(mrYes);  // another size
              click(form->LoadImageButton);
          }},
-        {"Drop Image", 0, [this] { form->OnDropFiles({write("green.png", kGreenPng)}); }},
+        {"Drop Image", 0, [this] {
+             dialogs->answerMessage(mrYes);  // another size
+             form->OnDropFiles({write("green.png", kGreenPng)});
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -123,6 +123,110 @@ TEST_F(ImageFileTest, SaveImageAsksBeforeOverwritingAndNoKeepsTheFile)
     EXPECT_TRUE(errors().isEmpty());
 }
 
+TEST_F(ImageFileTest, NoToOverwritingReturnsToTheDialogForAnotherName)
+{
+    open(write("s.style", kStyle));
+    const QString taken = write("taken.png", "old contents");
+    const QString other = dir.filePath("other.png");
+    dialogs->clearRecords();
+    dialogs->answerFile(taken);
+    dialogs->answerMessage(mrNo);
+    dialogs->answerFile(other);
+    click(form->SaveImageButton);
+    ASSERT_EQ(dialogs->fileDialogs().size(), 2u);
+    EXPECT_EQ(dialogs->fileDialogs()[1].fileName, "taken.png");
+    EXPECT_EQ(dialogs->fileDialogs()[1].initialDir, dir.path());
+    EXPECT_EQ(fileBytes(taken), "old contents");
+    EXPECT_EQ(decoded(other).size(), QSize(16, 16));
+}
+
+// JPEG and BMP keep no alpha: asked first, naming the colour transparent
+// pixels become (what the codec writes for them), OK by default.
+TEST_F(ImageFileTest, SavingTransparencyWhereItCannotBeKeptSaysWhatItBecomes)
+{
+    const QByteArray translucent = filledPng(4, 4, QColor(200, 40, 40, 128));
+    open(write("t.style", styleText(imageObject("t.png", {{"1", translucent}}) + imageObject("o.png", {{"1", kRed16}}))));
+    form->NoneRB->SetIsChecked(true);
+    const struct {
+        const char* entry;
+        const char* file;
+        const char* format;  // nullptr: not asked
+    } cases[] = {
+        {"t.png=1", "t.jpg", "JPEG Images"},
+        {"t.png=1", "t.BMP", "Bitmaps"},
+        {"t.png=1", "t.png", nullptr},
+        {"o.png=1", "o.jpg", nullptr},  // nothing transparent to lose
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        select(QLatin1String(c.entry));
+        const QString path = dir.filePath(QLatin1String(c.file));
+        dialogs->clearRecords();
+        if (c.format) {
+            dialogs->answerMessage(mrCancel);
+            saveImage(path);
+            ASSERT_EQ(dialogs->messageDialogs().size(), 1u);
+            const auto& warning = dialogs->messageDialogs()[0];
+            EXPECT_EQ(warning.message, QLatin1String(c.format) +
+                                           " keep no transparency: the image's transparent pixels will be "
+                                           "flattened onto Black. Save it anyway?");
+            EXPECT_EQ(warning.type, TMsgDlgType::mtWarning);
+            EXPECT_EQ(warning.buttons, TMsgDlgButtons({TMsgDlgBtn::mbOK, TMsgDlgBtn::mbCancel}));
+            EXPECT_EQ(warning.defaultButton, TMsgDlgBtn::mbOK);
+            EXPECT_FALSE(QFileInfo::exists(path));
+            dialogs->answerMessage(mrOk);
+        }
+        saveImage(path);
+        EXPECT_EQ(dialogs->messageDialogs().size(), c.format ? 2u : 0u);
+        EXPECT_EQ(decoded(path).size(), form->WorkingState().NowSize);
+    }
+    // What the codecs were said to do: JPEG blends onto black, BMP drops the alpha.
+    EXPECT_EQ(qAlpha(decoded(dir.filePath("t.jpg")).pixel(1, 1)), 255);
+    EXPECT_LT(qRed(decoded(dir.filePath("t.jpg")).pixel(1, 1)), 130);
+    EXPECT_EQ(qAlpha(decoded(dir.filePath("t.BMP")).pixel(1, 1)), 255);
+    EXPECT_TRUE(errors().isEmpty()) << errors().join('\n').toStdString();
+}
+
+// The style's parts cut a bitmap by position: another size is asked about
+// first, by Load Image and by a drop alike, and No (the default) changes nothing.
+TEST_F(ImageFileTest, AnImageOfAnotherSizeReplacesTheBitmapOnlyAfterYes)
+{
+    open(write("s.style", kStyle));
+    const auto stored = pixelsOf(styleBitmap("a.png", 0));
+    const QString wide = write("wide.png", filledPng(120, 80, QColor(20, 180, 60)));
+    const struct {
+        const char* way;
+        std::function<void()> load;
+    } ways[] = {
+        {"Load Image", [&] { loadImage(wide); }},
+        {"a drop", [&] { form->OnDropFiles({wide}); }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.way);
+        dialogs->clearRecords();
+        way.load();
+        ASSERT_EQ(dialogs->messageDialogs().size(), 1u);
+        const auto& question = dialogs->messageDialogs()[0];
+        EXPECT_EQ(question.message, "The image is 120 x 80; the bitmap it replaces is 16 x 16, and the style's "
+                                    "parts cut it by position. Replace it?");
+        EXPECT_EQ(question.type, TMsgDlgType::mtConfirmation);
+        EXPECT_EQ(question.buttons, TMsgDlgButtons({TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo}));
+        EXPECT_EQ(question.defaultButton, TMsgDlgBtn::mbNo);
+        EXPECT_EQ(pixelsOf(styleBitmap("a.png", 0)), stored);
+        EXPECT_FALSE(form->Document.IsModified());
+    }
+    dialogs->answerMessage(mrYes);
+    loadImage(wide);
+    EXPECT_EQ(form->WorkingState().NowSize, QSize(120, 80));
+
+    // The same size is not asked about.
+    dialogs->clearRecords();
+    loadImage(write("wide2.png", filledPng(120, 80, QColor(40, 40, 200))));
+    EXPECT_TRUE(dialogs->messageDialogs().empty());
+    EXPECT_EQ(form->Document.UndoCount(), 2);
+    EXPECT_TRUE(errors().isEmpty()) << errors().join('\n').toStdString();
+}
+
 TEST_F(ImageFileTest, SavingUnderAnExtensionWithoutCodecFails)
 {
     open(write("s.style", styleText(imageObject("icons.png.bak", {{"1", kRed16}}))));
@@ -142,6 +246,7 @@ TEST_F(ImageFileTest, LoadImageReplacesTheBitmapAndShowsItInTheCurrentMode)
     const QString file = write("green.png", kGreen32);
     form->RTrackBar->SetValue(50);
     dialogs->clearRecords();
+    dialogs->answerMessage(mrYes);  // another size
     loadImage(file);
     ASSERT_TRUE(errors().isEmpty()) << errors().join('\n').toStdString();
     ASSERT_EQ(dialogs->fileDialogs().size(), 1u);
@@ -165,6 +270,7 @@ TEST_F(ImageFileTest, AnEmptyItemLoadsIntoTheNearestOneItShows)
     open(write("s.style", kStyle));
     select("b.png=2");
     ASSERT_EQ(form->WorkingState().NowBitmap, &styleBitmap("b.png", 1));
+    dialogs->answerMessage(mrYes);  // another size
     loadImage(write("green.png", kGreen32));
     EXPECT_EQ(styleBitmap("b.png", 1).Width(), 32);
     EXPECT_TRUE(styleBitmap("b.png", 0).IsEmpty());
@@ -241,6 +347,7 @@ TEST_F(ImageFileTest, ADroppedImageLoadsIntoTheSelectionAndAStyleStillOpens)
     open(write("s.style", kStyle));
     select("a.png=1.5");
     dialogs->clearRecords();
+    dialogs->answerMessage(mrYes);  // another size
     form->OnDropFiles({write("green.PNG", kGreen32)});
     EXPECT_TRUE(dialogs->fileDialogs().empty());
     EXPECT_TRUE(errors().isEmpty()) << errors().join('\n').toStdString();
@@ -272,6 +379,7 @@ TEST_F(ImageFileTest, ALoadedImageComesBackPixelForPixelAfterSaveStyle)
     for (const QString& file : {png, jpeg}) {
         SCOPED_TRACE(file.toStdString());
         open(write("s.style", kStyle));
+        dialogs->answerMessage(mrYes);  // another size
         loadImage(file);
         const auto loaded = pixelsOf(styleBitmap("a.png", 0));
         TBitmap fromFile;

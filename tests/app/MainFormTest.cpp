@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace fmx;
 
 namespace {
@@ -125,7 +127,12 @@ TEST_F(MainFormTest, StartsEmptyWithItsDialogsAndFontsPrepared)
     EXPECT_EQ(form->WorkingState().NowImage, nullptr);
     EXPECT_EQ(form->WorkingState().SysPath, "/opt/tintlathe/bin/");
     EXPECT_EQ(form->StyleBook(), form->StyleBook1);
+    // Opening, both kinds of style are offered at once before the three choices of saving.
     EXPECT_EQ(form->StyleOpenDialog->Filter,
+              "FireMonkey styles (*.style *.fsf)|*.style;*.fsf|"
+              "Firemonkey Style (*.style)|*.style|Firemonkey Style Binary (*.fsf)|*.fsf|All files|*.*");
+    EXPECT_EQ(form->StyleOpenDialog->FilterIndex, 1);
+    EXPECT_EQ(form->StyleSaveDialog->Filter,
               "Firemonkey Style (*.style)|*.style|Firemonkey Style Binary (*.fsf)|*.fsf|All files|*.*");
     EXPECT_EQ(form->StyleSaveDialog->DefaultExt, "style");
     EXPECT_EQ(form->ImageOpenDialog->DefaultExt, ".png");
@@ -421,6 +428,34 @@ TEST_F(MainFormTest, AnEmptyOrDamagedFileShowsItsErrorAndKeepsTheStyle)
         EXPECT_EQ(form->FileNameLabel->Text(), mine);
         EXPECT_EQ(form->Document.FileName(), mine);
         EXPECT_EQ(cursor->calls, (std::vector<TCursor>{crHourGlass, crDefault}));
+    }
+}
+
+// Most files that are no style are binary: the error names the file once
+// and tells the first byte it could not read, instead of echoing the bytes.
+TEST_F(MainFormTest, ABinaryFileThatIsNoStyleIsNamedOnceReadably)
+{
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        const char* found;
+    } cases[] = {
+        {"picture.png", QByteArray::fromHex("89504E470D0A1A0A0000000D4948445200000010"), "found byte 0x89"},
+        {"photo.style", QByteArray::fromHex("FFD8FFE000104A46494600010100000100010000"), "found byte 0xFF"},
+        {"archive.fsf", QByteArray::fromHex("504B0304140000000800C3A4E2C3B6"), "found \"PK\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = write(QLatin1String(c.name), c.bytes);
+        dialogs->clearRecords();
+        open(path);
+        ASSERT_EQ(dialogs->errors().size(), 1);
+        const QString error = dialogs->errors()[0];
+        EXPECT_EQ(error.count(path), 1) << error.toStdString();
+        EXPECT_TRUE(error.contains(QLatin1String(c.found))) << error.toStdString();
+        EXPECT_FALSE(error.contains(QChar::ReplacementCharacter)) << error.toStdString();
+        EXPECT_TRUE(std::all_of(error.begin(), error.end(), [](QChar ch) { return ch.isPrint(); }))
+            << error.toStdString();
     }
 }
 

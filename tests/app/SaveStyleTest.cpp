@@ -114,6 +114,41 @@ TEST_F(SaveStyleTest, AnExistingFileIsOverwrittenOnlyAfterYes)
     EXPECT_TRUE(dialogs->shownMessages().isEmpty());
 }
 
+// The dialog starts at the opened style, under its name; No to overwriting
+// brings it back with the refused name, and another name is saved.
+TEST_F(SaveStyleTest, TheDialogStartsAtTheOpenedStyleAndNoToOverwritingReturnsToIt)
+{
+    ASSERT_TRUE(QDir(dir.path()).mkdir("styles"));
+    const QString opened = write("styles/two.style", kTwoImages);
+    open(opened);
+    const QString target = write("target.style", "keep me");
+    const QString other = dir.filePath("other.fsf");
+    dialogs->clearRecords();
+    dialogs->answerFile(target);
+    dialogs->answerMessage(mrNo);
+    dialogs->answerFile(other);
+    click(form->SaveStyleButton);
+
+    ASSERT_EQ(dialogs->fileDialogs().size(), 2u);
+    EXPECT_EQ(dialogs->fileDialogs()[0].initialDir, dir.filePath("styles"));
+    EXPECT_EQ(dialogs->fileDialogs()[0].fileName, "two.style");
+    EXPECT_EQ(dialogs->fileDialogs()[1].initialDir, dir.path());
+    EXPECT_EQ(dialogs->fileDialogs()[1].fileName, "target.style");
+    EXPECT_EQ(dialogs->messageDialogs().size(), 1u);
+    EXPECT_EQ(fileBytes(target), "keep me");
+    EXPECT_TRUE(fileBytes(other).startsWith("FMX_STYLE 2.5"));
+    EXPECT_EQ(form->StatusLabel->Text(), "Saved other.fsf");
+
+    // Cancelled after a No, nothing is written and nothing is said.
+    dialogs->clearRecords();
+    dialogs->answerFile(target);
+    dialogs->answerMessage(mrNo);
+    click(form->SaveStyleButton);
+    EXPECT_EQ(dialogs->fileDialogs().size(), 2u);
+    EXPECT_EQ(fileBytes(target), "keep me");
+    EXPECT_TRUE(dialogs->errors().isEmpty());
+}
+
 TEST_F(SaveStyleTest, BeforeAnyStyleIsOpenedThereIsNoneToSave)
 {
     const QString target = write("target.style", "keep me");

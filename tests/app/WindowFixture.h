@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QImage>
 #include <QPushButton>
+#include <QSettings>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -107,7 +108,16 @@ protected:
             for (const QString& name : fontFamilies_)
                 callback(name);
         };
+        environment.Settings = scratchSettings();
         form = std::make_unique<TMainForm>(environment);
+    }
+
+    // What the window remembers goes to a file of the test's own folder.
+    TSettingsStore scratchSettings() const
+    {
+        return [path = dir.filePath(QStringLiteral("settings/tintlathe.conf"))] {
+            return std::make_unique<QSettings>(path, QSettings::IniFormat);
+        };
     }
 
     QString write(const QString& name, const QByteArray& bytes)

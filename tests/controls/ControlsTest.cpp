@@ -5,6 +5,7 @@
 #include "framework/core/Exception.h"
 
 #include <QCheckBox>
+#include <QImage>
 #include <QListWidget>
 #include <QRadioButton>
 #include <QSlider>
@@ -195,6 +196,34 @@ TEST_F(ControlsTest, EditCutsToMaxLengthAndTracksOnlyRealChanges)
     edit->SetText("Lightgoldenrodyellow");
     edit->SetText("Lightgoldenrod");
     EXPECT_EQ(raised.join(" "), QStringList({"Lightgold"}).join(" "));
+}
+
+// The mark is drawn over the edit whatever its look, follows its size and
+// lets the mouse through to the text.
+TEST_F(ControlsTest, AMarkedEditIsOutlinedInRed)
+{
+    auto* edit = form.Create<TEdit>("Edit");
+    edit->SetBounds(0, 0, 60, 25);
+    edit->SetText("abc");
+    form.Show();
+    EXPECT_FALSE(edit->Marked());
+    const auto redAtLeftEdge = [edit] {
+        const QImage image = edit->Widget()->grab().toImage();
+        const QColor left = image.pixelColor(0, image.height() / 2);
+        return left.red() > 150 && left.green() < 90 && left.blue() < 90;
+    };
+    EXPECT_FALSE(redAtLeftEdge());
+    edit->SetMarked(true);
+    EXPECT_TRUE(edit->Marked());
+    auto* mark = edit->Widget()->findChild<QWidget*>("EditMark");
+    ASSERT_NE(mark, nullptr);
+    EXPECT_TRUE(mark->testAttribute(Qt::WA_TransparentForMouseEvents));
+    EXPECT_TRUE(redAtLeftEdge());
+    edit->SetWidth(90);
+    EXPECT_EQ(mark->size(), edit->Widget()->size());
+    edit->SetMarked(false);
+    EXPECT_FALSE(redAtLeftEdge());
+    EXPECT_EQ(edit->Text(), "abc");
 }
 
 TEST_F(ControlsTest, ComboBoxTextIsTheSelectedItem)

@@ -22,6 +22,9 @@ TEST(FileFilter, FrameworkFiltersBecomeQtNameFilters)
         {"Firemonkey Style (*.style)|*.style|Firemonkey Style Binary (*.fsf)|*.fsf|All files|*.*",
          {"Firemonkey Style (*.style)", "Firemonkey Style Binary (*.fsf)", "All files (*)"}},
         {"All images (*.png;*.jpg)|*.png;*.jpg|PNG|*.png", {"All images (*.png *.jpg)", "PNG (*.png)"}},
+        // Patterns named apart by blanks are not named twice either.
+        {"FireMonkey styles (*.style *.fsf)|*.style;*.fsf|All files|*.*",
+         {"FireMonkey styles (*.style *.fsf)", "All files (*)"}},
         {"Dangling|*.a|Half", {"Dangling (*.a)"}},
         {"", {}},
     };

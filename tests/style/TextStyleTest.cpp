@@ -428,7 +428,11 @@ TEST(TextStyle, DamagedInputFailsNamingSourceLineAndCause)
         const char* message;
     } cases[] = {
         {"empty of content", "  \r\n  ", "test.style, line 2: expected \"object\", found end of file"},
-        {"garbage bytes", QByteArray("\x89PNG\r\n\x1a\n\0\0", 10), "test.style, line 1: expected \"object\", found \""},
+        // A binary file's bytes are named, not shown as garbled text.
+        {"PNG bytes", QByteArray("\x89PNG\r\n\x1a\n\0\0", 10),
+         "test.style, line 1: expected \"object\", found byte 0x89 (at column 1)"},
+        {"JPEG bytes", QByteArray("\xFF\xD8\xFF\xE0\0\x10JFIF", 10), "line 1: expected \"object\", found byte 0xFF"},
+        {"a word outside ASCII", "Gr\xC3\xB6\xC3\x9F\x65 = 1", "line 1: expected \"object\", found \"Gr"},
         {"binary stream", QByteArray("TPF0\x0bTStyleBook", 15), "line 1: expected \"object\", found \"TPF0\""},
         {"UTF-16 with mark", QByteArray("\xFF\xFEo\0b\0", 6), "test.style, line 1: UTF-16 text is not supported"},
         {"UTF-16 without mark", QByteArray("o\0b\0j\0", 6), "test.style, line 1: UTF-16 text is not supported"},
