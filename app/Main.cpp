@@ -40,6 +40,7 @@ TMainFormEnvironment TMainFormEnvironment::FromSystem()
     environment.ExportFallbackFolder =
         QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/tintlathe/styles");
     environment.HistoryBudget = TStyleDocument::HistoryBudgetFromEnvironment();
+    environment.ProgressDelay = TDelayedProgress::DelayFromEnvironment();
     return environment;
 }
 

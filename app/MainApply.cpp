@@ -47,16 +47,18 @@ void TMainForm::ApplyAllButtonClick(TObject* /*Sender*/)
     const TBusyCursor busy(this);
     // All of it is one step, which selects the remembered entry again when done.
     const int remembered = ListBox1->ItemIndex();
-    Document.Execute({QStringLiteral("Apply All"), remembered, [this](StyleObject& root) {
-                          const TScopedFlag applyingAll(state_.NowApplyAll);
-                          const int count = ListBox1->Count();
-                          for (int i = 0; i < count; ++i) {
-                              ListBox1->SetItemIndex(i);
-                              ApplyCurrentImage();
-                          }
-                          if (ColorAdjRB->IsChecked())
-                              ApplyStyleProperties(root);
-                      }});
+    try {
+        RunWithProgress([&](TProgress& progress) {
+            Document.Execute({QStringLiteral("Apply All"), remembered,
+                              [&](StyleObject& root) { ApplyToAllEntries(root, progress); }});
+        });
+    } catch (const ECancelled&) {
+        // The style is as it was before: the remembered entry shows it so.
+        ListBox1->SetItemIndex(remembered);
+        ListBox1Change(nullptr);
+        ShowStatus(QStringLiteral("Apply All cancelled"));
+        throw;
+    }
     // Nothing changed makes no step: the selection still comes back.
     ListBox1->SetItemIndex(remembered);
     RefreshStyle();
@@ -64,7 +66,22 @@ void TMainForm::ApplyAllButtonClick(TObject* /*Sender*/)
     StyleTestChk->SetIsChecked(true);
 }
 
-void TMainForm::ApplyStyleProperties(StyleObject& root)
+void TMainForm::ApplyToAllEntries(StyleObject& root, TProgress& progress)
+{
+    const TScopedFlag applyingAll(state_.NowApplyAll);
+    const int count = ListBox1->Count();
+    const bool properties = ColorAdjRB->IsChecked();
+    progress.Start(count + (properties ? root.childCount() : 0));
+    for (int i = 0; i < count; ++i) {
+        ListBox1->SetItemIndex(i);
+        ApplyCurrentImage();
+        ProgressStep(&progress);
+    }
+    if (properties)
+        ApplyStyleProperties(root, progress);
+}
+
+void TMainForm::ApplyStyleProperties(StyleObject& root, TProgress& progress)
 {
     // Nothing writes to the log; it is only emptied.
     TStringList& log = LogMemo->Lines();
@@ -76,5 +93,5 @@ void TMainForm::ApplyStyleProperties(StyleObject& root)
     edit.adjustColors = ColorPropertyChk->IsChecked();
     if (FontPropertyChk->IsChecked() && FontCB->ItemIndex() >= 0)
         edit.fontFamily = FontCB->Items()[FontCB->ItemIndex()];
-    RecolourStyleProperties(root, edit);
+    RecolourStyleProperties(root, edit, &progress);
 }

@@ -44,7 +44,7 @@ bool TMainForm::SaveStyleToFile(StyleObject* Style, const QString& FileName)
     if (!OverwriteFile(FileName))
         return false;
     const TBusyCursor busy(this);
-    SaveStyleFile(*Style, FileName);
+    RunWithProgress([&](TProgress& progress) { SaveStyleFile(*Style, FileName, &progress); });
     return true;
 }
 
