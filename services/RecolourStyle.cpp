@@ -243,6 +243,8 @@ void RecolourStyle(StyleObject& root, const TStyleRecolour& recolour, TProgress*
         item.Flush();
         ProgressStep(progress);
     });
+    if (progress)
+        progress->Announce();
     if (recolour.allBitmaps) {
         RecolourOtherBitmaps(root, catalogue, recolour.bitmaps);
         ProgressStep(progress);

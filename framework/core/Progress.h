@@ -40,6 +40,9 @@ public:
     void Advance(qint64 steps = 1);
     // The share done, 0 to 1.
     double Share() const;
+    // Tells the share done as it is now: on the progress's own thread after
+    // steps other threads made.
+    void Announce() { notify(); }
 
     void Cancel() { cancelled_ = true; }
     bool IsCancelled() const { return cancelled_; }

@@ -103,12 +103,16 @@ TEST_F(ProgressTest, ReadingRecolouringAndSavingCountUpToTheWhole)
         contents = ReadStyleFile(file, &reading);
         expectRisingToWhole(reading.shares);
     }
-    // The bitmap steps come from both threads; only this one is told.
-    RecordingProgress recolouring;
-    TStyleRecolour recolour;
-    recolour.bitmaps = TColorAdjustment{20, -10, 5};
-    RecolourStyle(*contents.root, recolour, &recolouring);
-    expectRisingToWhole(recolouring.shares);
+    // The bitmap steps come from both threads, only this one is told; a
+    // replacement ends with them, an adjustment with the properties.
+    for (const TBitmapEdit& edit : {TBitmapEdit(TColorReplacement{0xFF000000, 0xFFFFFFFF}),
+                                    TBitmapEdit(TColorAdjustment{20, -10, 5})}) {
+        RecordingProgress recolouring;
+        TStyleRecolour recolour;
+        recolour.bitmaps = edit;
+        RecolourStyle(*contents.root, recolour, &recolouring);
+        expectRisingToWhole(recolouring.shares);
+    }
     RecordingProgress saving;
     SaveStyleFile(*contents.root, dir.filePath(QStringLiteral("out.style")), &saving);
     expectRisingToWhole(saving.shares);

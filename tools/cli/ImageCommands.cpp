@@ -145,6 +145,7 @@ std::vector<QByteArray> encodeImageFiles(const std::vector<CatalogueEntry>& cata
                                .arg(catalogue[items[i].entries.front()].text)};
         progress.Advance();
     });
+    progress.Announce();
     return encoded;
 }
 
