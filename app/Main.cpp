@@ -43,6 +43,7 @@ TMainFormEnvironment TMainFormEnvironment::FromSystem()
         QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/tintlathe/styles");
     environment.HistoryBudget = TStyleDocument::HistoryBudgetFromEnvironment();
     environment.Settings = PlatformSettingsStore();
+    environment.ProgressDelay = TDelayedProgress::DelayFromEnvironment();
     return environment;
 }
 

@@ -7,10 +7,12 @@
 #include "framework/controls/ImageList.h"
 #include "framework/controls/Layouts.h"
 #include "framework/controls/ListBox.h"
+#include "framework/controls/ProgressBar.h"
 #include "framework/controls/ScrollBox.h"
 #include "framework/controls/StdCtrls.h"
 #include "framework/platform/Dialogs.h"
 #include "framework/core/FormatSettings.h"
+#include "framework/core/Progress.h"
 #include "framework/style/StyleBook.h"
 #include "services/RecolourStyle.h"
 #include "services/StyleDocument.h"
@@ -20,6 +22,7 @@
 
 #include <QSize>
 
+#include <chrono>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -46,6 +49,8 @@ struct TMainFormEnvironment {
     // Where the window remembers folders, its place and recent styles
     // between runs; none: nothing is remembered.
     TSettingsStore Settings;
+    // How long work runs before the status line shows its progress.
+    std::chrono::milliseconds ProgressDelay = fmx::TDelayedProgress::kDefaultDelay;
 
     static TMainFormEnvironment FromSystem();
 };
@@ -174,6 +179,10 @@ public:
     // and Ctrl+Shift+Z would do.
     fmx::TLabel* StatusLabel = nullptr;
     fmx::TLabel* WWWLabel = nullptr;
+    // Shown while long work runs (opening, saving, Apply All): its share
+    // done, and the button (or Esc) that stops it.
+    fmx::TProgressBar* ProgressBar = nullptr;
+    fmx::TButton* CancelButton = nullptr;
 
     // Remembered between runs: the styles opened lately, offered in the
     // menu of the button beside Open Style.
@@ -276,8 +285,10 @@ private:
 
     // The preview into the style's bitmap item of the selected entry.
     void ApplyCurrentImage();
+    // Apply All's work: each entry selected and applied, then the properties.
+    void ApplyToAllEntries(fmx::StyleObject& root, fmx::TProgress& progress);
     // Apply All's walk over the style's objects: colours and fonts.
-    void ApplyStyleProperties(fmx::StyleObject& root);
+    void ApplyStyleProperties(fmx::StyleObject& root, fmx::TProgress& progress);
 
     // Save Style after its guard: the dialog, then the file. True when saved.
     bool SaveStyle();
@@ -289,8 +300,14 @@ private:
     // Where Export style writes: the executable's folder, or the fallback
     // folder when that cannot be written.
     QString ExportFolder() const;
-    // Runs work; when it fails, the status line says so before the error goes on.
+    // Runs work; when it fails or is cancelled, the status line says so
+    // before the error goes on.
     void ReportFailure(const QString& what, const std::function<void()>& work);
+    // Runs work with the status line's progress, shown once the work has run
+    // for the environment's ProgressDelay: the share done and Cancel (Esc
+    // too), which raise fmx::ECancelled at the work's next step. Meanwhile
+    // the window processes its events but takes no other input.
+    void RunWithProgress(const std::function<void(fmx::TProgress& progress)>& work);
 
     // The document's events.
     void StyleReplacing();

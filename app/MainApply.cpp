@@ -47,19 +47,18 @@ void TMainForm::ApplyAllButtonClick(TObject* /*Sender*/)
     const TBusyCursor busy(this);
     // All of it is one step, which selects the remembered entry again when done.
     const int remembered = ListBox1->ItemIndex();
-    Document.Execute({QStringLiteral("Apply All"), remembered, [this](StyleObject& root) {
-                          const TScopedFlag applyingAll(state_.NowApplyAll);
-                          const int count = ListBox1->Count();
-                          for (int i = 0; i < count; ++i) {
-                              ListBox1->SetItemIndex(i);
-                              ApplyCurrentImage();
-                          }
-                          const std::optional<TBitmapEdit> edit = CurrentBitmapEdit();
-                          if (edit && AllBitmapsChk->IsChecked())
-                              RecolourBitmapsBeyondCatalogue(root, *edit);
-                          if (ColorAdjRB->IsChecked() || ColorShiftRB->IsChecked())
-                              ApplyStyleProperties(root);
-                      }});
+    try {
+        RunWithProgress([&](TProgress& progress) {
+            Document.Execute({QStringLiteral("Apply All"), remembered,
+                              [&](StyleObject& root) { ApplyToAllEntries(root, progress); }});
+        });
+    } catch (const ECancelled&) {
+        // The style is as it was before: the remembered entry shows it so.
+        ListBox1->SetItemIndex(remembered);
+        ListBox1Change(nullptr);
+        ShowStatus(QStringLiteral("Apply All cancelled"));
+        throw;
+    }
     // Nothing changed makes no step: the selection still comes back.
     ListBox1->SetItemIndex(remembered);
     RefreshStyle();
@@ -67,7 +66,28 @@ void TMainForm::ApplyAllButtonClick(TObject* /*Sender*/)
     StyleTestChk->SetIsChecked(true);
 }
 
-void TMainForm::ApplyStyleProperties(StyleObject& root)
+void TMainForm::ApplyToAllEntries(StyleObject& root, TProgress& progress)
+{
+    const TScopedFlag applyingAll(state_.NowApplyAll);
+    const int count = ListBox1->Count();
+    const bool properties = ColorAdjRB->IsChecked() || ColorShiftRB->IsChecked();
+    const std::optional<TBitmapEdit> edit = CurrentBitmapEdit();
+    const bool otherBitmaps = edit && AllBitmapsChk->IsChecked();
+    progress.Start(count + (otherBitmaps ? 1 : 0) + (properties ? root.childCount() : 0));
+    for (int i = 0; i < count; ++i) {
+        ListBox1->SetItemIndex(i);
+        ApplyCurrentImage();
+        ProgressStep(&progress);
+    }
+    if (otherBitmaps) {
+        RecolourBitmapsBeyondCatalogue(root, *edit);
+        ProgressStep(&progress);
+    }
+    if (properties)
+        ApplyStyleProperties(root, progress);
+}
+
+void TMainForm::ApplyStyleProperties(StyleObject& root, TProgress& progress)
 {
     // Nothing writes to the log; it is only emptied.
     TStringList& log = LogMemo->Lines();
@@ -81,5 +101,5 @@ void TMainForm::ApplyStyleProperties(StyleObject& root)
     edit.adjustColors = ColorPropertyChk->IsChecked();
     if (FontPropertyChk->IsChecked() && FontCB->ItemIndex() >= 0)
         edit.fontFamily = FontCB->Items()[FontCB->ItemIndex()];
-    RecolourStyleProperties(root, edit);
+    RecolourStyleProperties(root, edit, &progress);
 }

@@ -3,6 +3,7 @@
 
 #include "Main.h"
 
+#include "framework/core/Progress.h"
 #include "framework/platform/Application.h"
 #include "services/shell/SetBusyCursor.h"
 
@@ -88,6 +89,9 @@ void TMainForm::ReportFailure(const QString& what, const std::function<void()>& 
 {
     try {
         work();
+    } catch (const ECancelled&) {
+        ShowStatus(QStringLiteral("%1 cancelled").arg(what));
+        throw;
     } catch (...) {
         ShowStatus(QStringLiteral("%1 failed: %2").arg(what, ShortError(std::current_exception())));
         throw;

@@ -474,6 +474,19 @@ void TMainForm::CreateStatusLine()
     StatusLabel->SetMargins({5, 0, 5, 0});
     StatusLabel->SetShowHint(true);
 
+    CancelButton = Layout1->Create<TButton>("CancelButton");
+    CancelButton->SetAlign(TAlignLayout::Right);
+    CancelButton->SetWidth(70);
+    CancelButton->SetText(QStringLiteral("Cancel"));
+    CancelButton->SetHint(QStringLiteral("Stop this work (Esc)"));
+    CancelButton->SetShowHint(true);
+    CancelButton->SetVisible(false);
+    ProgressBar = Layout1->Create<TProgressBar>("ProgressBar");
+    ProgressBar->SetAlign(TAlignLayout::Right);
+    ProgressBar->SetWidth(150);
+    ProgressBar->SetMargins({5, 2, 5, 2});
+    ProgressBar->SetVisible(false);
+
     FileNameLabel = Layout1->Create<TLabel>("FileNameLabel");
     FileNameLabel->SetAlign(TAlignLayout::Client);
     FileNameLabel->SetMargins({5, 0, 0, 0});

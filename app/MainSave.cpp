@@ -58,7 +58,7 @@ bool TMainForm::SaveStyleToFile(StyleObject* Style, const QString& FileName)
 void TMainForm::WriteStyleFile(StyleObject& Style, const QString& FileName)
 {
     const TBusyCursor busy(this);
-    SaveStyleFile(Style, FileName);
+    RunWithProgress([&](TProgress& progress) { SaveStyleFile(Style, FileName, &progress); });
 }
 
 bool TMainForm::MayDropStyle(const QString& before)

@@ -30,7 +30,8 @@ void TMainForm::OpenStyle(const QString& FileName)
 {
     const TBusyCursor busy(this);
     // The document reads the whole file before it lets go of the old style.
-    ReportFailure(QStringLiteral("Open"), [&] { Document.Open(FileName); });
+    ReportFailure(QStringLiteral("Open"),
+                  [&] { RunWithProgress([&](TProgress& progress) { Document.Open(FileName, &progress); }); });
 }
 
 void TMainForm::StyleReplacing()

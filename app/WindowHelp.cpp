@@ -46,6 +46,9 @@ fmx::ProgramHelp describe()
          QStringLiteral("\"always\" brings the on-screen keyboard Onboard up for every text field, \"never\" never; "
                         "unset, it comes up on a touch screen that takes several touch points.")},
         {QStringLiteral("DISPLAY, WAYLAND_DISPLAY"), QStringLiteral("The display the window opens on.")},
+        {QStringLiteral("TINTLATHE_PROGRESS_DELAY_MS"),
+         QStringLiteral("How long opening, saving or Apply All work before the status line shows their progress "
+                        "and Cancel, in milliseconds; 500 when unset.")},
         {QStringLiteral("QT_QPA_PLATFORM"),
          QStringLiteral("The Qt platform plugin; --snapshot sets \"offscreen\" itself.")},
         {QStringLiteral("LC_ALL, LC_NUMERIC, LANG"),

@@ -124,17 +124,23 @@ void ApplyFontFamily(StyleObject& object, const QString& family)
             SetChangedValue(object, font + QStringLiteral(".Family"), family);
 }
 
+void WalkStyleObjects(StyleObject& object, const TStylePropertyEdit& edit);
+
+// The object and every object below it.
+void RecolourObject(StyleObject& object, const TStylePropertyEdit& edit)
+{
+    if (edit.adjustColors)
+        AdjustColorProperties(object, QString(), true, edit);
+    if (!edit.fontFamily.isEmpty())
+        ApplyFontFamily(object, edit.fontFamily);
+    WalkStyleObjects(object, edit);
+}
+
 void WalkStyleObjects(StyleObject& object, const TStylePropertyEdit& edit)
 {
     const int count = object.childCount();
-    for (int i = 0; i < count; ++i) {
-        StyleObject& child = *object.child(i);
-        if (edit.adjustColors)
-            AdjustColorProperties(child, QString(), true, edit);
-        if (!edit.fontFamily.isEmpty())
-            ApplyFontFamily(child, edit.fontFamily);
-        WalkStyleObjects(child, edit);
-    }
+    for (int i = 0; i < count; ++i)
+        RecolourObject(*object.child(i), edit);
 }
 
 QString hexIdent(TAlphaColor color)
@@ -216,26 +222,38 @@ void RecolourBitmapsBeyondCatalogue(StyleObject& root, const TBitmapEdit& edit)
     RecolourOtherBitmaps(root, BuildImageCatalogue(&root, TFormatSettings()), edit);
 }
 
-void RecolourStyleProperties(StyleObject& root, const TStylePropertyEdit& edit)
+void RecolourStyleProperties(StyleObject& root, const TStylePropertyEdit& edit, TProgress* progress)
 {
-    WalkStyleObjects(root, edit);
+    const int count = root.childCount();
+    for (int i = 0; i < count; ++i) {
+        RecolourObject(*root.child(i), edit);
+        ProgressStep(progress);
+    }
 }
 
-void RecolourStyle(StyleObject& root, const TStyleRecolour& recolour)
+void RecolourStyle(StyleObject& root, const TStyleRecolour& recolour, TProgress* progress)
 {
     const TFormatSettings settings;
     // Items are independent, and an item's entries recolour it in their
     // order whichever thread holds it, so the result is the serial one.
     const std::vector<CatalogueEntry> catalogue = BuildImageCatalogue(&root, settings);
     const std::vector<CatalogueItem> items = CatalogueItems(catalogue, settings);
+    const std::optional<TStylePropertyEdit> edit = PropertyEditOf(recolour);
+    if (progress)
+        progress->Start(qint64(items.size()) + (recolour.allBitmaps ? 1 : 0) + (edit ? root.childCount() : 0));
     ParallelFor(items.size(), kBitmapThreads, [&](size_t i) {
         TCustomBitmapItem& item = *items[i].item;
         for (size_t entry = 0; entry < items[i].entries.size(); ++entry)
             RecolourBitmap(item.Bitmap(), recolour.bitmaps);
         item.Flush();
+        ProgressStep(progress);
     });
-    if (recolour.allBitmaps)
+    if (progress)
+        progress->Announce();
+    if (recolour.allBitmaps) {
         RecolourOtherBitmaps(root, catalogue, recolour.bitmaps);
-    if (const std::optional<TStylePropertyEdit> edit = PropertyEditOf(recolour))
-        RecolourStyleProperties(root, *edit);
+        ProgressStep(progress);
+    }
+    if (edit)
+        RecolourStyleProperties(root, *edit, progress);
 }

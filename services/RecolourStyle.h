@@ -8,6 +8,7 @@
 #include "ColorShift.h"
 #include "ReplaceColor.h"
 
+#include "framework/core/Progress.h"
 #include "framework/graphics/Bitmap.h"
 #include "framework/style/StyleTree.h"
 
@@ -58,8 +59,11 @@ std::optional<fmx::Value> ShiftColorValue(const fmx::Value& value, const TColorS
 // property of an object is treated once; a colour-named property without a
 // colour, and a Fill, Stroke, Brush or Font without an object, are left
 // alone. A value that comes out unchanged is left as it was, in the form it
-// was written, and is not added where the object did not hold it.
-void RecolourStyleProperties(fmx::StyleObject& root, const TStylePropertyEdit& edit);
+// was written, and is not added where the object did not hold it. A
+// progress, when given, counts a step per object directly below root and
+// is not started here.
+void RecolourStyleProperties(fmx::StyleObject& root, const TStylePropertyEdit& edit,
+                             fmx::TProgress* progress = nullptr);
 
 // What a recolouring does to a bitmap.
 using TBitmapEdit = std::variant<TColorAdjustment, TColorReplacement, TColorShift, TToleranceReplacement>;
@@ -83,4 +87,6 @@ struct TStyleRecolour {
     QString fontFamily;
     bool allBitmaps = false;
 };
-void RecolourStyle(fmx::StyleObject& root, const TStyleRecolour& recolour);
+// A progress, when given, counts a step per bitmap item, one for the other
+// bitmaps and one per object directly below root for the properties.
+void RecolourStyle(fmx::StyleObject& root, const TStyleRecolour& recolour, fmx::TProgress* progress = nullptr);

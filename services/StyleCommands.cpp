@@ -23,7 +23,8 @@ TStyleCommand LoadImageCommand(int entry, StyleObject& image, float scale, const
             [&image, scale, fileName](StyleObject&) { LoadImageFileInto(image, scale, fileName); }};
 }
 
-TStyleCommand RecolourCommand(const TStyleRecolour& recolour)
+TStyleCommand RecolourCommand(const TStyleRecolour& recolour, TProgress* progress)
 {
-    return {QStringLiteral("Apply All"), -1, [recolour](StyleObject& root) { RecolourStyle(root, recolour); }};
+    return {QStringLiteral("Apply All"), -1,
+            [recolour, progress](StyleObject& root) { RecolourStyle(root, recolour, progress); }};
 }

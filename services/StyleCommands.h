@@ -31,5 +31,5 @@ void ApplyImage(fmx::StyleObject& image, float scale, const fmx::TBitmap& pixels
 TStyleCommand ApplyImageCommand(int entry, fmx::StyleObject& image, float scale, const fmx::TBitmap& pixels);
 // "Load Image": an image file into the item the entry shows (LoadImageFileInto).
 TStyleCommand LoadImageCommand(int entry, fmx::StyleObject& image, float scale, const QString& fileName);
-// "Apply All" without a window: RecolourStyle.
-TStyleCommand RecolourCommand(const TStyleRecolour& recolour);
+// "Apply All" without a window: RecolourStyle, reporting to progress when given.
+TStyleCommand RecolourCommand(const TStyleRecolour& recolour, fmx::TProgress* progress = nullptr);

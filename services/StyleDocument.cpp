@@ -193,9 +193,9 @@ quint64 TStyleDocument::currentStep() const
     return undo_.empty() ? baseStep_ : undo_.back()->id;
 }
 
-void TStyleDocument::Open(const QString& fileName)
+void TStyleDocument::Open(const QString& fileName, TProgress* progress)
 {
-    TStyleFileContents contents = ReadStyleFile(fileName);
+    TStyleFileContents contents = ReadStyleFile(fileName, progress);
     if (OnStyleReplacing)
         OnStyleReplacing();
     undo_.clear();
@@ -223,15 +223,26 @@ void TStyleDocument::Execute(TStyleCommand command)
     if (!root)
         return;
     auto step = std::make_unique<TStyleStep>(command, nextStep_++, *root);
-    TPropertyRecorder recorder;
-    try {
-        command.Work(*root);
-    } catch (...) {
-        if (step->finish(recorder.take()))
-            push(std::move(step));
-        throw;
+    std::exception_ptr failure;
+    bool changed = false;
+    {
+        TPropertyRecorder recorder;
+        try {
+            command.Work(*root);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        changed = step->finish(recorder.take());
     }
-    if (!step->finish(recorder.take()))
+    if (failure) {
+        if (changed && !IsCancellation(failure))
+            push(std::move(step));
+        else if (changed)
+            // Cancelled work leaves the style as it was, and no step.
+            step->swapWithTree();
+        std::rethrow_exception(failure);
+    }
+    if (!changed)
         return;
     const int entry = step->entry;
     push(std::move(step));

@@ -9,6 +9,7 @@
 
 #include "StyleCommands.h"
 
+#include "framework/core/Progress.h"
 #include "framework/style/StyleBook.h"
 
 #include <QString>
@@ -48,15 +49,18 @@ public:
 
     // Reads the whole file before anything changes: a file that is no
     // style throws, and the style, its history and its file name stay.
-    // Otherwise the new tree replaces the old with an empty history.
-    void Open(const QString& fileName);
+    // Otherwise the new tree replaces the old with an empty history. A
+    // progress, when given, counts the bytes read.
+    void Open(const QString& fileName, fmx::TProgress* progress = nullptr);
     // The style as it is now was written to a file.
     void MarkSaved();
 
     // Runs the command's work on the style and keeps what it changed as one
     // step, dropping the steps undone before. Work that changes nothing
     // makes no step. When the work fails, what it changed until then is a
-    // step too, and the error goes on to the caller.
+    // step too, and the error goes on to the caller; when it is cancelled
+    // (fmx::ECancelled), what it changed is put back, no step is made and
+    // the ECancelled goes on.
     void Execute(TStyleCommand command);
     bool CanUndo() const { return !undo_.empty(); }
     bool CanRedo() const { return !redo_.empty(); }

@@ -152,23 +152,34 @@ void LoadStyleFileInto(TStyleBook& book, const QString& fileName)
     book.LoadFromBytes(ReadableStyleBytes(fileName), fileName);
 }
 
-TStyleFileContents ReadStyleFile(const QString& fileName)
+TStyleFileContents ReadStyleFile(const QString& fileName, TProgress* progress)
 {
     const QByteArray bytes = ReadableStyleBytes(fileName);
     if (bytes.isEmpty())
         throw EReadError(QStringLiteral("%1: the file is empty, no style to read").arg(fileName));
     TStyleFileContents contents;
     contents.encoding = EncodingOf(bytes);
-    contents.root = readStyle(bytes, fileName, &contents.warnings);
+    contents.root = readStyle(bytes, fileName, &contents.warnings, progress);
     return contents;
 }
 
-void SaveStyleFile(StyleObject& style, const QString& fileName)
+void SaveStyleFile(StyleObject& style, const QString& fileName, TProgress* progress)
 {
     OutputFile file(fileName);
     if (!file.open())
         throw FileError(FileAction::Create, fileName, file.errorString());
+    if (progress) {
+        // The bitmaps are encoded here, object by object; the writer then
+        // finds them stored.
+        progress->Start(style.childCount() + 1);
+        for (int i = 0; i < style.childCount(); ++i) {
+            style.child(i)->storeAttachments();
+            ProgressStep(progress);
+        }
+    }
     TStyleStreaming::SaveToStream(style, file.device(), StyleFormatForFileName(fileName));
+    // Until the commit the old file is whole.
+    ProgressStep(progress);
     if (!file.commit())
         throw FileError(FileAction::Write, fileName, file.errorString());
 }

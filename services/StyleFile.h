@@ -3,6 +3,7 @@
 // Opening a style file for editing, shared by the window and the
 // command-line tool so both see the same tree.
 
+#include "framework/core/Progress.h"
 #include "framework/style/StyleBook.h"
 
 #include <QString>
@@ -13,8 +14,10 @@
 // Writes the style in that file name's encoding to a temporary file beside
 // it, renamed over it only when complete: a failed or interrupted save
 // leaves the old file as it was and no partial file. Throws EFileError
-// naming the file and the system's reason.
-void SaveStyleFile(fmx::StyleObject& style, const QString& fileName);
+// naming the file and the system's reason. A progress, when given, counts
+// a step per object below the root (their changed bitmaps are encoded
+// then) and one for the writing; cancelled, the old file stays.
+void SaveStyleFile(fmx::StyleObject& style, const QString& fileName, fmx::TProgress* progress = nullptr);
 
 // Loads the file into the book: a binary style (indexed or object stream)
 // as it is, any other as text without the lines that mention
@@ -31,4 +34,5 @@ struct TStyleFileContents {
     fmx::TStyleFormat encoding = fmx::TStyleFormat::Text;
     QStringList warnings;
 };
-TStyleFileContents ReadStyleFile(const QString& fileName);
+// A progress, when given, counts the bytes read.
+TStyleFileContents ReadStyleFile(const QString& fileName, fmx::TProgress* progress = nullptr);

@@ -3,6 +3,7 @@
 #include "Dialogs.h"
 
 #include "framework/core/Exception.h"
+#include "framework/core/Progress.h"
 
 #include <QtGlobal>
 
@@ -23,6 +24,9 @@ QString ExceptionMessage(const std::exception_ptr& error)
 
 void HandleException(const std::exception_ptr& error) noexcept
 {
+    // Work its user cancelled is no error to tell them of.
+    if (IsCancellation(error))
+        return;
     try {
         DialogProvider().MessageDialog(ExceptionMessage(error), TMsgDlgType::mtError,
                                        {TMsgDlgBtn::mbOK}, TMsgDlgBtn::mbOK);

@@ -11,7 +11,8 @@ namespace fmx {
 QString ExceptionMessage(const std::exception_ptr& error);
 
 // The application's default error handling: a message box with the error's
-// text, after which the program carries on. Never throws.
+// text, after which the program carries on; nothing for work the user
+// cancelled (fmx::ECancelled). Never throws.
 void HandleException(const std::exception_ptr& error) noexcept;
 
 // Runs work that Qt has called into (user input, window events) so that no

@@ -188,11 +188,16 @@ void readIndexedStyle(QByteArrayView data, const QString& source, StyleEventSink
     std::vector<bool> isImage;
     for (const IndexEntry& entry : entries)
         isImage.push_back(hasImageExtension(entry.name));
+    // The streams are read out of file order: what is read so far grows.
+    qsizetype read = reader.pos();
     for (const bool images : {true, false})
         for (size_t i = 0; i < entries.size(); ++i)
-            if (const IndexEntry& entry = entries[i]; isImage[i] == images)
+            if (const IndexEntry& entry = entries[i]; isImage[i] == images) {
+                sink.reached(read);
                 readBinaryObjectStream(data.sliced(entry.offset, qsizetype(entry.size)), source, sink, entry.offset,
                                        true, 1, &names);
+                read += qsizetype(entry.size);
+            }
     sink.endObject();
 }
 

@@ -4,6 +4,7 @@
 // building its tree: time and memory go to the output alone.
 
 #include "StyleBook.h"
+#include "framework/core/Progress.h"
 
 #include <QByteArrayView>
 #include <QString>
@@ -26,7 +27,9 @@ struct ConversionReport {
 // twice, and dotted names keep their order. A text output may be written
 // twice over from the start, so out must be able to seek to 0. Throws
 // EReadError for damaged input, Exception for what format cannot hold and
-// EFileError when out refuses bytes.
-ConversionReport convertStyle(QByteArrayView data, const QString& sourceName, QIODevice& out, TStyleFormat format);
+// EFileError when out refuses bytes. A progress, when given, counts the
+// bytes read as its steps.
+ConversionReport convertStyle(QByteArrayView data, const QString& sourceName, QIODevice& out, TStyleFormat format,
+                              TProgress* progress = nullptr);
 
 }  // namespace fmx

@@ -7,6 +7,7 @@
 // needs no tree and no more memory than its output.
 
 #include "PropertyListBuilder.h"
+#include "framework/core/Progress.h"
 #include "StyleTree.h"
 
 #include <QString>
@@ -27,6 +28,31 @@ public:
     // property of an object comes before its first child.
     virtual void property(std::span<const QString> name, Value value) = 0;
     virtual void endObject() = 0;
+    // How far into its bytes the reader is, before an object; readers that
+    // can tell cheaply say so, in growing offsets.
+    virtual void reached(qsizetype /*offset*/) {}
+};
+
+// Passes the events on to sink and counts the bytes read as steps of progress.
+class ProgressSink final : public StyleEventSink {
+public:
+    ProgressSink(StyleEventSink& sink, TProgress& progress, qsizetype size) : sink_(sink), progress_(progress)
+    {
+        progress_.Start(size);
+    }
+    void beginObject(const ObjectHeader& header) override { sink_.beginObject(header); }
+    void property(std::span<const QString> name, Value value) override { sink_.property(name, std::move(value)); }
+    void endObject() override { sink_.endObject(); }
+    void reached(qsizetype offset) override
+    {
+        ProgressStep(&progress_, offset - offset_);
+        offset_ = offset;
+    }
+
+private:
+    StyleEventSink& sink_;
+    TProgress& progress_;
+    qsizetype offset_ = 0;
 };
 
 // Reports a tree as a reader would report the file it writes.

@@ -9,7 +9,9 @@
 
 namespace fmx {
 
-void readStyle(QByteArrayView data, const QString& sourceName, StyleEventSink& sink, QStringList* warnings)
+namespace {
+
+void readStyleBytes(QByteArrayView data, const QString& sourceName, StyleEventSink& sink, QStringList* warnings)
 {
     if (data.startsWith(kIndexedStyleSignature))
         readIndexedStyle(data, sourceName, sink);
@@ -24,10 +26,25 @@ void readStyle(QByteArrayView data, const QString& sourceName, StyleEventSink& s
         readTextStyle(data, sourceName, sink, warnings);
 }
 
-std::unique_ptr<StyleObject> readStyle(QByteArrayView data, const QString& sourceName, QStringList* warnings)
+}  // namespace
+
+void readStyle(QByteArrayView data, const QString& sourceName, StyleEventSink& sink, QStringList* warnings,
+               TProgress* progress)
+{
+    if (!progress) {
+        readStyleBytes(data, sourceName, sink, warnings);
+        return;
+    }
+    ProgressSink counting(sink, *progress, data.size());
+    readStyleBytes(data, sourceName, counting, warnings);
+    counting.reached(data.size());
+}
+
+std::unique_ptr<StyleObject> readStyle(QByteArrayView data, const QString& sourceName, QStringList* warnings,
+                                       TProgress* progress)
 {
     StyleTreeBuilder tree;
-    readStyle(data, sourceName, tree, warnings);
+    readStyle(data, sourceName, tree, warnings, progress);
     return tree.takeRoot();
 }
 

@@ -13,9 +13,11 @@ namespace fmx {
 
 // Reads a style in whichever encoding its first bytes announce; throws
 // EReadError naming sourceName when the bytes are no style. What a reader
-// skipped without keeping it is described in warnings when given.
-void readStyle(QByteArrayView data, const QString& sourceName, StyleEventSink& sink, QStringList* warnings = nullptr);
+// skipped without keeping it is described in warnings when given. A
+// progress, when given, counts the bytes read as its steps.
+void readStyle(QByteArrayView data, const QString& sourceName, StyleEventSink& sink, QStringList* warnings = nullptr,
+               TProgress* progress = nullptr);
 std::unique_ptr<StyleObject> readStyle(QByteArrayView data, const QString& sourceName,
-                                       QStringList* warnings = nullptr);
+                                       QStringList* warnings = nullptr, TProgress* progress = nullptr);
 
 }  // namespace fmx

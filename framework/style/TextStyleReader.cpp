@@ -292,6 +292,7 @@ private:
             expectChar(']', QStringLiteral("']' after the child position"));
         }
 
+        sink.reached(p_ - begin_);
         sink.beginObject(header);
         for (QByteArrayView word = peekWord(); !isObjectKeyword(word) && !isTextKeyword(word, "end"); word = peekWord()) {
             if (word.isEmpty())

@@ -97,10 +97,13 @@ protected:
         makeForm(u'.');
     }
 
-    // A new window reading numbers with that decimal separator.
-    void makeForm(QChar decimalSeparator)
+    // A new window reading numbers with that decimal separator, showing
+    // the progress of work that runs longer than progressDelay.
+    void makeForm(QChar decimalSeparator,
+                  std::chrono::milliseconds progressDelay = TDelayedProgress::kDefaultDelay)
     {
         TMainFormEnvironment environment;
+        environment.ProgressDelay = progressDelay;
         environment.FormatSettings = TFormatSettings{decimalSeparator};
         environment.ExecutablePath = executablePath_.isEmpty() ? dir.filePath(QStringLiteral("tintlathe")) : executablePath_;
         environment.ExportFallbackFolder = dir.filePath(QStringLiteral("data/tintlathe/styles"));

@@ -11,7 +11,47 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
 namespace cli {
+
+namespace {
+
+bool standardErrorIsTerminal()
+{
+#ifdef Q_OS_UNIX
+    return isatty(STDERR_FILENO) == 1;
+#else
+    return false;
+#endif
+}
+
+}  // namespace
+
+TerminalProgress::TerminalProgress(const QString& what)
+    : TDelayedProgress(DelayFromEnvironment()), what_(what), terminal_(standardErrorIsTerminal())
+{
+}
+
+TerminalProgress::~TerminalProgress()
+{
+    if (terminal_ && IsShown()) {
+        // Back to the line's start, and the line erased.
+        print(stderr, QStringLiteral("\r\x1b[K"));
+        std::fflush(stderr);
+    }
+}
+
+void TerminalProgress::Show(int percent)
+{
+    if (!terminal_)
+        return;
+    print(stderr, QStringLiteral("\rtintlathe-cli: %1 %2%").arg(what_).arg(percent));
+    std::fflush(stderr);
+}
+
 
 void print(FILE* stream, const QString& text)
 {

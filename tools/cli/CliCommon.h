@@ -4,6 +4,7 @@
 // messages, and loading and saving styles as the window does.
 
 #include "framework/core/Files.h"
+#include "framework/core/Progress.h"
 #include "framework/style/StyleBook.h"
 
 #include <QJsonObject>
@@ -61,6 +62,28 @@ template <typename Write> void writeFile(const QString& fileName, Write write)
 }
 
 void save(fmx::StyleObject& root, const QString& fileName, TStyleFormat format);
+
+// Long work's progress on standard error, only while that is a terminal:
+// one line ("tintlathe-cli: recolouring 42%") rewritten in place and
+// cleared when the work ends, shown once the work has run for the delay.
+class TerminalProgress final : public fmx::TDelayedProgress {
+public:
+    explicit TerminalProgress(const QString& what);
+    ~TerminalProgress() override;
+
+private:
+    void Show(int percent) override;
+
+    const QString what_;
+    const bool terminal_;
+};
+
+// work(progress) with a TerminalProgress about what, cleared before it returns.
+template <typename Work> auto withProgress(const QString& what, Work work)
+{
+    TerminalProgress progress(what);
+    return work(&progress);
+}
 
 // Runs run on the arguments after the program's name and turns what it
 // throws into a message on standard error and the exit status: 2 with the

@@ -96,6 +96,9 @@ fmx::ProgramHelp describe()
          QStringLiteral("The regional settings: the decimal separator of the scales catalogue prints and "
                         "image-import reads (\"icons.png=1.5\" or \"icons.png=1,5\"), and in the names images "
                         "gives its files.")},
+        {QStringLiteral("TINTLATHE_PROGRESS_DELAY_MS"),
+         QStringLiteral("How long convert, images and recolour work before they show their progress on a "
+                        "terminal, in milliseconds; 500 when unset.")},
     };
     help.files = {
         {QStringLiteral("/usr/libexec/tintlathe-cli-images"),

@@ -135,13 +135,17 @@ std::vector<QByteArray> encodeImageFiles(const std::vector<CatalogueEntry>& cata
                                          const std::vector<CatalogueItem>& items)
 {
     std::vector<QByteArray> encoded(items.size());
+    TerminalProgress progress(QStringLiteral("exporting images"));
+    progress.Start(qint64(items.size()));
     fmx::ParallelFor(items.size(), fmx::kBitmapThreads, [&](size_t i) {
         encoded[i] = fmx::encodePng(items[i].item->Bitmap().image());
         items[i].item->Flush();
         if (encoded[i].isEmpty())
             throw CliError{QStringLiteral("images: %1 cannot be encoded as PNG")
                                .arg(catalogue[items[i].entries.front()].text)};
+        progress.Advance();
     });
+    progress.Announce();
     return encoded;
 }
 
@@ -331,10 +335,13 @@ void recolour(const QStringList& args)
     const RecolourArguments parsed = parseRecolour(args);
     const QString& in = parsed.positional[0];
     refuseEmptyFile(in);
-    fmx::TStyleBook book;
-    LoadStyleFileInto(book, in);
-    RecolourCommand(parsed.recolour).Work(*book.Style());
-    SaveStyleFile(*book.Style(), parsed.positional[1]);
+    const std::unique_ptr<fmx::StyleObject> style = withProgress(
+        QStringLiteral("reading"), [&](fmx::TProgress* progress) { return ReadStyleFile(in, progress).root; });
+    withProgress(QStringLiteral("recolouring"), [&](fmx::TProgress* progress) {
+        RecolourCommand(parsed.recolour, progress).Work(*style);
+    });
+    withProgress(QStringLiteral("saving"),
+                 [&](fmx::TProgress* progress) { SaveStyleFile(*style, parsed.positional[1], progress); });
 }
 
 QString hexText(fmx::TAlphaColor color)

@@ -29,7 +29,9 @@ void convert(const Arguments& args)
     refuseEmptyFile(in);
     const fmx::FileBytes bytes(in);
     writeFile(out, [&](QIODevice& file) {
-        const fmx::ConversionReport report = fmx::convertStyle(bytes.bytes(), in, file, formatFor(out, args.format));
+        const fmx::ConversionReport report = withProgress(QStringLiteral("converting"), [&](fmx::TProgress* progress) {
+            return fmx::convertStyle(bytes.bytes(), in, file, formatFor(out, args.format), progress);
+        });
         printWarnings(report.readWarnings);
         warnDroppedRootProperties(out, report.droppedRootProperties);
     });
