@@ -6,9 +6,18 @@
 #include "framework/graphics/Bitmap.h"
 #include "services/AdjustColor.h"
 
+#include <algorithm>
+#include <iterator>
 #include <utility>
 
 using namespace fmx;
+
+namespace {
+
+// The zoom factors Ctrl+plus, Ctrl+minus and Ctrl+wheel move between.
+const float kZoomSteps[] = {0.1f, 0.25f, 0.5f, 0.75f, 1, 1.5f, 2, 3, 4, 5, 6, 8, 10};
+
+}  // namespace
 
 void TMainForm::ColorAdjRBChange(TObject* Sender)
 {
@@ -62,12 +71,56 @@ void TMainForm::ScaleTrackBarChange(TObject* Sender)
     ViewImage->SetBounds(0, 0, float(state_.NowSize.width()), float(state_.NowSize.height()));
     const float zoom = ScaleTrackBar->Value();
     ViewImage->SetScale(QPointF(zoom, zoom));
+    PlaceScaleLabel();
     ImageScrollBoxResize(Sender);
+}
+
+void TMainForm::PlaceScaleLabel()
+{
+    const QRectF thumb = ScaleTrackBar->ThumbRect();
+    const float left = float(thumb.left());
+    const float right = float(ScaleTrackBar->Width() - thumb.right());
+    if (left >= right)
+        ScaleLabel->SetMargins({0, 0, ScaleTrackBar->Width() - left, 0});
+    else
+        ScaleLabel->SetMargins({ScaleTrackBar->Width() - right, 0, 0, 0});
 }
 
 void TMainForm::ViewImageDblClick(TObject* /*Sender*/)
 {
     ScaleTrackBar->SetValue(1);
+}
+
+void TMainForm::StepZoom(int direction)
+{
+    const float zoom = ScaleTrackBar->Value();
+    if (direction > 0) {
+        const auto next = std::upper_bound(std::begin(kZoomSteps), std::end(kZoomSteps), zoom);
+        if (next != std::end(kZoomSteps))
+            ScaleTrackBar->SetValue(*next);
+    } else {
+        const auto next = std::lower_bound(std::begin(kZoomSteps), std::end(kZoomSteps), zoom);
+        if (next != std::begin(kZoomSteps))
+            ScaleTrackBar->SetValue(*std::prev(next));
+    }
+}
+
+void TMainForm::ZoomInShortcut(TObject* /*Sender*/)
+{
+    StepZoom(1);
+}
+
+void TMainForm::ZoomOutShortcut(TObject* /*Sender*/)
+{
+    StepZoom(-1);
+}
+
+void TMainForm::ImageScrollBoxMouseWheel(TObject* /*Sender*/, TShiftState Shift, int WheelDelta, bool& Handled)
+{
+    if (!(Shift & ssCtrl) || WheelDelta == 0)
+        return;
+    StepZoom(WheelDelta);
+    Handled = true;
 }
 
 void TMainForm::ImageScrollBoxResize(TObject* /*Sender*/)
