@@ -134,6 +134,9 @@ void TMainForm::ArrangeTabOrder()
 
 void TMainForm::NameControlsForScreenReaders()
 {
+    // Roles first: a name makes Qt describe the widget, with the role it has then.
+    SetAccessibleRole(ImageScrollBox->Widget(), QAccessible::Graphic);
+    SetAccessibleRole(WWWLabel->Widget(), QAccessible::Link);
     // Buttons, check boxes and radio buttons are called by their captions.
     struct Description {
         TControl* control;
@@ -168,8 +171,6 @@ void TMainForm::NameControlsForScreenReaders()
         if (entry.description)
             entry.control->SetAccessibleDescription(QString::fromUtf8(entry.description));
     }
-    SetAccessibleRole(ImageScrollBox->Widget(), QAccessible::Graphic);
-    SetAccessibleRole(WWWLabel->Widget(), QAccessible::Link);
 }
 
 std::vector<std::pair<TControl*, float>> TMainForm::FitCaptions()

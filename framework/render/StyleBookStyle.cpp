@@ -137,8 +137,9 @@ void TStyleBookStyle::drawFocused(QPainter* painter, const StyleObject& lookup, 
                                   const TDrawState& state) const
 {
     draw(painter, lookup, option.rect, state);
-    // A style need not show focus at all; the keyboard user must see it.
-    if (state.focused)
+    // A style need not show focus at all, and the keyboard user must see it;
+    // as in the platform look, once the focus moved by keyboard.
+    if (state.focused && (option.state & QStyle::State_KeyboardFocusChange))
         PaintFocusMark(*painter, option.palette, option.rect);
 }
 

@@ -98,6 +98,7 @@ def main():
             ("Adjust colour", "color chooser"),
             ("Images of the style", "list"),
             ("Preview of the selected image", "image"),
+            ("Author's web page", "link"),
         ]
         for name, role in expected:
             if (name, role) not in controls:
