@@ -465,7 +465,9 @@ void TMainForm::ConnectEvents()
     ImageScrollBox->OnMouseWheel = [this](TObject* sender, TShiftState shift, int wheelDelta, bool& handled) {
         ImageScrollBoxMouseWheel(sender, shift, wheelDelta, handled);
     };
+    // The thumb's place and size change with the track's width and its look.
     ScaleTrackBar->OnResize = [this](TObject*) { PlaceScaleLabel(); };
+    OnStyleBookChanged = [this](TObject*) { PlaceScaleLabel(); };
     LoadImageButton->OnClick = handler(&TMainForm::LoadImageButtonClick);
     SaveImageButton->OnClick = handler(&TMainForm::SaveImageButtonClick);
     ImageScrollBox->OnResize = handler(&TMainForm::ImageScrollBoxResize);

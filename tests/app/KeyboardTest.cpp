@@ -267,16 +267,20 @@ TEST_F(KeyboardTest, DoubleClickAnywhereInThePreviewShowsOneToOne)
 
 TEST_F(KeyboardTest, ZoomLabelNeverCoversTheSliderThumb)
 {
+    openBuiltIn("win10style");
     form->Show();
     QWidget* label = form->ScaleLabel->Widget();
     QWidget* track = form->ScaleTrackBar->Widget();
-    for (const float value : {0.1f, 1.0f, 4.9f, 5.05f, 5.2f, 9.0f, 10.0f}) {
-        SCOPED_TRACE(value);
-        setZoom(value);
-        const QRect thumb = form->ScaleTrackBar->ThumbRect().toRect().translated(track->pos());
-        EXPECT_FALSE(label->geometry().intersects(thumb));
-        // The label keeps room for its whole text.
-        EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(form->ScaleLabel->Text()));
+    for (const bool styleTest : {false, true}) {
+        GuardedCall([&] { form->StyleTestChk->SetIsChecked(styleTest); });
+        for (const float value : {0.1f, 1.0f, 4.9f, 5.05f, 5.2f, 9.0f, 10.0f}) {
+            SCOPED_TRACE(std::to_string(value) + (styleTest ? " under Style Test" : ""));
+            setZoom(value);
+            const QRect thumb = form->ScaleTrackBar->ThumbRect().toRect().translated(track->pos());
+            EXPECT_FALSE(label->geometry().intersects(thumb));
+            // The label keeps room for its whole text.
+            EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(form->ScaleLabel->Text()));
+        }
     }
 }
 
