@@ -240,6 +240,11 @@ public:
     void ImageScrollBoxResize(fmx::TObject* Sender);
     void ImageScrollBoxViewportPositionChange(fmx::TObject* Sender, const QPointF& OldViewportPosition,
                                               const QPointF& NewViewportPosition, bool ContentSizeChanged);
+    // Ctrl+wheel over the preview, Ctrl+plus and Ctrl+minus: one zoom step;
+    // Ctrl+0 is ViewImageDblClick.
+    void ImageScrollBoxMouseWheel(fmx::TObject* Sender, fmx::TShiftState Shift, int WheelDelta, bool& Handled);
+    void ZoomInShortcut(fmx::TObject* Sender);
+    void ZoomOutShortcut(fmx::TObject* Sender);
 
     // Exchanging the selected bitmap with an image file.
     void LoadImageButtonClick(fmx::TObject* Sender);
@@ -338,6 +343,10 @@ private:
     // Widens controls whose captions need more room; the widths they had.
     std::vector<std::pair<fmx::TControl*, float>> FitCaptions();
     void SetMinimumToContent();
+    // Tab moves through the controls as they appear on screen, row by row.
+    void ArrangeTabOrder();
+    // What a screen reader calls the controls whose caption does not say it.
+    void NameControlsForScreenReaders();
     void ConnectEvents();
     void RebuildCatalogue();
     void SelectDefaultEntry();
@@ -349,6 +358,10 @@ private:
     using TPreviewRender = std::function<void(const fmx::TBitmap& source, fmx::TBitmap& preview)>;
     // A new preview rendered from NowBitmap, or nothing.
     void ShowPreview(const TPreviewRender& render);
+    // To the next zoom step up (direction > 0) or down.
+    void StepZoom(int direction);
+    // The zoom label takes the wider side of the track beside the thumb.
+    void PlaceScaleLabel();
     void OpenDroppedFiles(const QStringList& files);
     // Load Image once the file is chosen: into the style at once, then shown.
     // stepName: how the history calls it ("Load Image", "Drop Image").

@@ -2,6 +2,7 @@
 
 #include "Main.h"
 
+#include "framework/controls/Accessible.h"
 #include "framework/platform/Application.h"
 #include "resources/Checkerboard.h"
 
@@ -90,7 +91,7 @@ void SliderRow(TLayout& layout, const QString& barName, const QString& editName,
 // What assistive technology and the tooltip call a control without a caption.
 void Describe(TControl* control, const QString& name)
 {
-    control->Widget()->setAccessibleName(name);
+    control->SetAccessibleName(name);
     control->SetHint(name);
     control->SetShowHint(true);
 }
@@ -132,6 +133,84 @@ void TMainForm::CreateControls()
     CreateStatusLine();
     FitCaptions();
     SetMinimumToContent();
+    ArrangeTabOrder();
+    NameControlsForScreenReaders();
+}
+
+void TMainForm::ArrangeTabOrder()
+{
+    // The one list of what Tab reaches, as the controls appear on screen: the
+    // tool bar, then each column from the top down, then the status line.
+    // Hidden and disabled controls are passed over.
+    for (TControl* control : std::initializer_list<TControl*>{ImageScrollBox, PickerColorSB, SourcePickerSB, WWWLabel})
+        control->SetCanFocus(true);
+    // Qt orders only focusable widgets; a swatch is focusable while it shows a colour (RefreshPalette).
+    for (TSpeedButton* swatch : PaletteSwatches)
+        swatch->SetCanFocus(true);
+    std::vector<TControl*> order{
+        OpenStyleButton, RecentStyleButton, SaveStyleButton, StyleTestChk, RestoreStyleButton, WinStyleCB,
+        ListBox1,
+        ImageScrollBox,
+    };
+    order.insert(order.end(), PaletteSwatches.begin(), PaletteSwatches.end());
+    order.insert(order.end(), {
+        ScaleTrackBar, LoadImageButton, SaveImageButton,
+        NoneRB,
+        ColorReplaceRB, FindColorCB, FindColorEdit, PickerColorSB, ReplaceColorCB, ReplaceColorEdit,
+        ToleranceTrackBar, ToleranceEdit,
+        ColorAdjRB, ColorShiftRB, ColorPanel1,
+        // Typing the three offsets in a row comes first, then the sliders; the shift's alike.
+        REdit, GEdit, BEdit, RTrackBar, GTrackBar, BTrackBar,
+        SourceColorCB, SourceColorEdit, SourcePickerSB, TargetColorCB, TargetColorEdit,
+        HueEdit, SaturationEdit, LightnessEdit, HueTrackBar, SaturationTrackBar, LightnessTrackBar,
+        ColorPropertyChk, FontPropertyChk, FontCB, AllBitmapsChk,
+        ApplyAllButton, ApplyButton, LogMemo,
+        CancelButton, WWWLabel,
+    });
+    TControl::SetTabOrder(order);
+    for (TSpeedButton* swatch : PaletteSwatches)
+        swatch->SetCanFocus(swatch->Visible());
+}
+
+void TMainForm::NameControlsForScreenReaders()
+{
+    // Roles first: a name makes Qt describe the widget, with the role it has then.
+    SetAccessibleRole(ImageScrollBox->Widget(), QAccessible::Graphic);
+    SetAccessibleRole(WWWLabel->Widget(), QAccessible::Link);
+    // Buttons, check boxes and radio buttons are called by their captions.
+    struct Description {
+        TControl* control;
+        const char* name;
+        const char* description;
+    };
+    const Description descriptions[] = {
+        {WinStyleCB, "Export style", "Writes the built-in style into the program's folder and opens it"},
+        {ListBox1, "Images of the style", "One line per image and scale"},
+        {ImageScrollBox, "Preview of the selected image",
+         "Ctrl+wheel, Ctrl+plus and Ctrl+minus zoom; Ctrl+0 or a double click shows it at 100 %"},
+        {ScaleTrackBar, "Zoom", "10 % to 1000 %"},
+        {FindColorCB, "Find colour", "The colour to replace"},
+        {FindColorEdit, "Find colour code", "#AARRGGBB"},
+        {PickerColorSB, "Pick find colour", "Then click the preview on the colour to find"},
+        {ReplaceColorCB, "Replace colour", "The colour it becomes"},
+        {ReplaceColorEdit, "Replace colour code", "#AARRGGBB"},
+        {ColorPanel1, "Adjust colour",
+         "The colour the offsets stand for; arrow keys move in the square, Ctrl+Up and Ctrl+Down change the hue"},
+        {REdit, "Red offset", "-127 to 128"},
+        {GEdit, "Green offset", "-127 to 128"},
+        {BEdit, "Blue offset", "-127 to 128"},
+        {RTrackBar, "Red offset", nullptr},
+        {GTrackBar, "Green offset", nullptr},
+        {BTrackBar, "Blue offset", nullptr},
+        {FontCB, "Font family", "Set on every font by Apply All"},
+        {LogMemo, "Log", nullptr},
+        {WWWLabel, "Author's web page", "Opens in the web browser"},
+    };
+    for (const Description& entry : descriptions) {
+        entry.control->SetAccessibleName(QString::fromUtf8(entry.name));
+        if (entry.description)
+            entry.control->SetAccessibleDescription(QString::fromUtf8(entry.description));
+    }
 }
 
 std::vector<std::pair<TControl*, float>> TMainForm::FitCaptions()
@@ -190,19 +269,19 @@ void TMainForm::CreateToolBar()
         control->SetMargins({0, 0, 10, 0});
     };
     OpenStyleButton = ToolBar1->Create<TButton>("OpenStyleButton");
-    OpenStyleButton->SetText("Open Style");
+    OpenStyleButton->SetText("&Open Style");
     leftButton(OpenStyleButton, 100);
     // Beside Open Style: the styles opened lately.
     RecentStyleButton = ToolBar1->Create<TButton>("RecentStyleButton");
     leftButton(RecentStyleButton, 80);
     SaveStyleButton = ToolBar1->Create<TButton>("SaveStyleButton");
-    SaveStyleButton->SetText("Save Style");
+    SaveStyleButton->SetText("&Save Style");
     leftButton(SaveStyleButton, 100);
     StyleTestChk = ToolBar1->Create<TCheckBox>("StyleTestChk");
-    StyleTestChk->SetText("Style Test");
+    StyleTestChk->SetText("Style &Test");
     leftButton(StyleTestChk, 78);
     RestoreStyleButton = ToolBar1->Create<TButton>("RestoreStyleButton");
-    RestoreStyleButton->SetText("Restore Style");
+    RestoreStyleButton->SetText("&Restore Style");
     leftButton(RestoreStyleButton, 115);
 
     // The right-aligned group is laid out from the right edge inwards.
@@ -242,9 +321,9 @@ void TMainForm::CreatePreviewColumn()
     ViewImage->SetShowHint(true);
 
     SaveImageButton = ImageToolPanel->Create<TButton>("SaveImageButton");
-    SaveImageButton->SetText("Save Image");
+    SaveImageButton->SetText("Save &Image");
     LoadImageButton = ImageToolPanel->Create<TButton>("LoadImageButton");
-    LoadImageButton->SetText("Load Image");
+    LoadImageButton->SetText("&Load Image");
     for (TButton* button : {SaveImageButton, LoadImageButton}) {
         button->SetAlign(TAlignLayout::Right);
         button->SetSize(100, 34);
@@ -283,23 +362,23 @@ void TMainForm::CreatePaletteColumn()
         return rectangle;
     };
 
-    NoneRB = radio("NoneRB", "None");
+    NoneRB = radio("NoneRB", "&None");
     NoneRB->SetIsChecked(true);
-    ColorReplaceRB = radio("ColorReplaceRB", "Color Replace");
+    ColorReplaceRB = radio("ColorReplaceRB", "&Color Replace");
     // 24 taller than the design for the tolerance row; the adjust frame
     // gives that and the every-bitmap row up, so the column keeps its height.
     ReplaceColorRectangle = frame("ReplaceColorRectangle", 130, 5);
-    ColorAdjRB = radio("ColorAdjRB", "Color Adjust");
+    ColorAdjRB = radio("ColorAdjRB", "Color A&djust");
     ColorAdjRectangle = frame("ColorAdjRectangle", 274, 15);
     ColorAdjRectangle->SetPadding(TBounds::all(5));
     // Color Shift shares the adjust frame and the row of its radio button.
     ColorShiftRB = ColorAdjRB->Create<TRadioButton>("ColorShiftRB");
-    ColorShiftRB->SetText("Color Shift");
+    ColorShiftRB->SetText("Color S&hift");
     ColorShiftRB->SetGroupName("Color");
     ColorShiftRB->SetAlign(TAlignLayout::Right);
     ColorShiftRB->SetWidth(95);
     AllBitmapsChk = PalettePanel->Create<TCheckBox>("AllBitmapsChk");
-    AllBitmapsChk->SetText("Apply all to every bitmap in the style");
+    AllBitmapsChk->SetText("Apply all to every &bitmap in the style");
     AllBitmapsChk->SetAlign(TAlignLayout::Top);
     AllBitmapsChk->SetHeight(20);
     AllBitmapsChk->SetMargins({-5, 0, 0, 5});
@@ -309,14 +388,14 @@ void TMainForm::CreatePaletteColumn()
     ApplyLayout->SetHeight(34);
     ApplyLayout->SetMargins({0, 0, 0, 10});
     ApplyButton = ApplyLayout->Create<TButton>("ApplyButton");
-    ApplyButton->SetText("Apply");
+    ApplyButton->SetText("Appl&y");
     ApplyButton->SetAlign(TAlignLayout::Right);
     ApplyButton->SetWidth(70);
     ApplyButton->SetMargins({10, 0, 0, 0});
     ApplyButton->SetHint("Apply current image");
     ApplyButton->SetShowHint(true);
     ApplyAllButton = ApplyLayout->Create<TButton>("ApplyAllButton");
-    ApplyAllButton->SetText("Apply All");
+    ApplyAllButton->SetText("&Apply All");
     ApplyAllButton->SetAlign(TAlignLayout::Client);
 
     LogMemo = PalettePanel->Create<TMemo>("LogMemo");
@@ -356,7 +435,7 @@ void TMainForm::CreatePaletteColumn()
 
     // Colour adjust: the bottom-aligned rows from the bottom up, then the panel.
     FontPropertyChk = ColorAdjRectangle->Create<TCheckBox>("FontPropertyChk");
-    FontPropertyChk->SetText("Apply all Font Family property");
+    FontPropertyChk->SetText("Apply all &Font Family property");
     FontPropertyChk->SetAlign(TAlignLayout::Bottom);
     FontPropertyChk->SetHeight(25);
     FontPropertyChk->SetMargins({0, 0, 0, 40});
@@ -366,7 +445,7 @@ void TMainForm::CreatePaletteColumn()
     FontCB->SetDropDownWidth(250);
 
     ColorPropertyChk = ColorAdjRectangle->Create<TCheckBox>("ColorPropertyChk");
-    ColorPropertyChk->SetText("Apply all Color property");
+    ColorPropertyChk->SetText("Apply all Color &property");
     ColorPropertyChk->SetAlign(TAlignLayout::Bottom);
     ColorPropertyChk->SetHeight(25);
     ColorPropertyChk->SetMargins({0, 0, 0, 5});
@@ -383,8 +462,6 @@ void TMainForm::CreatePaletteColumn()
     offsetRow("RTrackBar", "REdit", "Red", 0, RTrackBar, REdit);
     offsetRow("GTrackBar", "GEdit", "Green", 30, GTrackBar, GEdit);
     offsetRow("BTrackBar", "BEdit", "Blue", 60, BTrackBar, BEdit);
-    // Typing the three offsets in a row comes first, then the sliders.
-    TControl::SetTabOrder({REdit, GEdit, BEdit, RTrackBar, GTrackBar, BTrackBar});
 
     ColorPanel1 = ColorAdjRectangle->Create<TColorPanel>("ColorPanel1");
     ColorPanel1->SetAlign(TAlignLayout::Client);
@@ -516,6 +593,13 @@ void TMainForm::ConnectEvents()
         trackBar->OnChange = handler(&TMainForm::RTrackBarChange);
     ScaleTrackBar->OnChange = handler(&TMainForm::ScaleTrackBarChange);
     ViewImage->OnDblClick = handler(&TMainForm::ViewImageDblClick);
+    ImageScrollBox->OnDblClick = handler(&TMainForm::ViewImageDblClick);
+    ImageScrollBox->OnMouseWheel = [this](TObject* sender, TShiftState shift, int wheelDelta, bool& handled) {
+        ImageScrollBoxMouseWheel(sender, shift, wheelDelta, handled);
+    };
+    // The thumb's place and size change with the track's width and its look.
+    ScaleTrackBar->OnResize = [this](TObject*) { PlaceScaleLabel(); };
+    OnStyleBookChanged = [this](TObject*) { PlaceScaleLabel(); };
     LoadImageButton->OnClick = handler(&TMainForm::LoadImageButtonClick);
     SaveImageButton->OnClick = handler(&TMainForm::SaveImageButtonClick);
     ImageScrollBox->OnResize = handler(&TMainForm::ImageScrollBoxResize);
@@ -560,5 +644,10 @@ void TMainForm::ConnectEvents()
     shortcut(QKeySequence(QKeySequence::Undo), &TMainForm::UndoShortcut, nullptr);
     shortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), &TMainForm::RedoShortcut, nullptr);
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_Y), &TMainForm::RedoShortcut, nullptr);
+    // Zoom as in a browser; Ctrl+= is Ctrl+plus without Shift.
+    shortcut(QKeySequence::ZoomIn, &TMainForm::ZoomInShortcut, nullptr);
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_Equal), &TMainForm::ZoomInShortcut, nullptr);
+    shortcut(QKeySequence::ZoomOut, &TMainForm::ZoomOutShortcut, nullptr);
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_0), &TMainForm::ViewImageDblClick, nullptr);
     OnDropFiles = [this](const QStringList& files) { OpenDroppedFiles(files); };
 }

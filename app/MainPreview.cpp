@@ -9,10 +9,11 @@
 #include "services/ColorShift.h"
 #include "services/ReplaceColor.h"
 
+#include <algorithm>
+#include <iterator>
 #include <type_traits>
-#include <variant>
-
 #include <utility>
+#include <variant>
 
 using namespace fmx;
 
@@ -33,6 +34,9 @@ void ShiftPreview(const TBitmap& source, TBitmap& preview, const TColorShift& sh
         return [&shifter](const quint32* from, quint32* to, qsizetype count) { shifter.applyToRow(from, to, count); };
     });
 }
+
+// The zoom factors Ctrl+plus, Ctrl+minus and Ctrl+wheel move between.
+const float kZoomSteps[] = {0.1f, 0.25f, 0.5f, 0.75f, 1, 1.5f, 2, 3, 4, 5, 6, 8, 10};
 
 }  // namespace
 
@@ -120,12 +124,56 @@ void TMainForm::ScaleTrackBarChange(TObject* Sender)
     ViewImage->SetBounds(0, 0, float(state_.NowSize.width()), float(state_.NowSize.height()));
     const float zoom = ScaleTrackBar->Value();
     ViewImage->SetScale(QPointF(zoom, zoom));
+    PlaceScaleLabel();
     ImageScrollBoxResize(Sender);
+}
+
+void TMainForm::PlaceScaleLabel()
+{
+    const QRectF thumb = ScaleTrackBar->ThumbRect();
+    const float left = float(thumb.left());
+    const float right = float(ScaleTrackBar->Width() - thumb.right());
+    if (left >= right)
+        ScaleLabel->SetMargins({0, 0, ScaleTrackBar->Width() - left, 0});
+    else
+        ScaleLabel->SetMargins({ScaleTrackBar->Width() - right, 0, 0, 0});
 }
 
 void TMainForm::ViewImageDblClick(TObject* /*Sender*/)
 {
     ScaleTrackBar->SetValue(1);
+}
+
+void TMainForm::StepZoom(int direction)
+{
+    const float zoom = ScaleTrackBar->Value();
+    if (direction > 0) {
+        const auto next = std::upper_bound(std::begin(kZoomSteps), std::end(kZoomSteps), zoom);
+        if (next != std::end(kZoomSteps))
+            ScaleTrackBar->SetValue(*next);
+    } else {
+        const auto next = std::lower_bound(std::begin(kZoomSteps), std::end(kZoomSteps), zoom);
+        if (next != std::begin(kZoomSteps))
+            ScaleTrackBar->SetValue(*std::prev(next));
+    }
+}
+
+void TMainForm::ZoomInShortcut(TObject* /*Sender*/)
+{
+    StepZoom(1);
+}
+
+void TMainForm::ZoomOutShortcut(TObject* /*Sender*/)
+{
+    StepZoom(-1);
+}
+
+void TMainForm::ImageScrollBoxMouseWheel(TObject* /*Sender*/, TShiftState Shift, int WheelDelta, bool& Handled)
+{
+    if (!(Shift & ssCtrl) || WheelDelta == 0)
+        return;
+    StepZoom(WheelDelta);
+    Handled = true;
 }
 
 void TMainForm::ImageScrollBoxResize(TObject* /*Sender*/)

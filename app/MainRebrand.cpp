@@ -109,6 +109,8 @@ void TMainForm::CreatePaletteSwatches()
         auto* swatch = PaletteStrip->Create<TSpeedButton>(QStringLiteral("PaletteSwatch%1").arg(i));
         swatch->SetAlign(TAlignLayout::Left);
         swatch->SetSize(24, 24);
+        // Drawn as the picker button is, which shows where the focus is.
+        swatch->SetStyleLookup("buttonstyle");
         swatch->SetMargins({0, 0, 3, 0});
         swatch->SetShowHint(true);
         swatch->SetVisible(false);
@@ -132,12 +134,14 @@ void TMainForm::RefreshPalette()
     PaletteStrip->SetHint(trouble.isEmpty() ? QStringLiteral("Palette of the style") : trouble);
     for (size_t i = 0; i < PaletteSwatches.size(); ++i) {
         TSpeedButton* swatch = PaletteSwatches[i];
-        swatch->SetVisible(i < palette_.size());
-        if (i >= palette_.size())
+        const bool shown = i < palette_.size();
+        swatch->SetVisible(shown);
+        swatch->SetCanFocus(shown);
+        if (!shown)
             continue;
         swatch->SetIcon(swatchIcon(palette_[i].color));
         swatch->SetHint(swatchHint(palette_[i]));
-        swatch->Widget()->setAccessibleName(hexText(palette_[i].color));
+        swatch->SetAccessibleName(QStringLiteral("Palette colour %1").arg(hexText(palette_[i].color)));
     }
 }
 

@@ -14,11 +14,11 @@ using namespace fmx;
 
 void TMainForm::CreateRecentStylesMenu()
 {
-    RecentStyleButton->SetText(QStringLiteral("Recent"));
+    RecentStyleButton->SetText(QStringLiteral("R&ecent"));
     RecentStyleButton->SetHint(QStringLiteral("Open a style opened lately"));
     RecentStyleButton->SetShowHint(true);
+    RecentStyleButton->SetAccessibleName(QStringLiteral("Recent styles"));
     auto* button = static_cast<QPushButton*>(RecentStyleButton->Widget());
-    button->setAccessibleName(QStringLiteral("Recent styles"));
     auto* menu = new QMenu(button);
     menu->setObjectName(QStringLiteral("RecentStylesMenu"));
     button->setMenu(menu);

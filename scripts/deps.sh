@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages the build, the tests, the touch keyboard
-# (Onboard), the fuzz targets (clang with libFuzzer) and the Debian package
-# with its checks need, only when missing.
+# (Onboard), the screen-reader test (the AT-SPI bus and its Python bindings),
+# the fuzz targets (clang with libFuzzer) and the Debian package with its
+# checks need, only when missing.
 set -euo pipefail
 packages=(cmake ninja-build g++ qt6-base-dev qt6-image-formats-plugins libgl-dev
           libdeflate-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core
-          libmimalloc-dev libxcb1-dev xvfb onboard dbus
+          libmimalloc-dev libxcb1-dev xvfb onboard dbus at-spi2-core python3-pyatspi
           clang libclang-rt-14-dev dpkg-dev file lintian appstream bash-completion zsh man-db groff-base)
 missing=()
 for p in "${packages[@]}"; do

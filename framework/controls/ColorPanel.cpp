@@ -1,5 +1,8 @@
 #include "ColorPanel.h"
 
+#include "Accessible.h"
+
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -12,6 +15,8 @@ namespace {
 
 constexpr int StripWidth = 15;
 constexpr int Gap = 5;
+// What an arrow key moves the hue, saturation or lightness by.
+constexpr float KeyStep = 0.01f;
 
 float hueToChannel(float p, float q, float t)
 {
@@ -99,6 +104,14 @@ TAlphaColor HSLtoRGB(float h, float s, float l)
 TColorChooserView::TColorChooserView(QWidget* parent) : QWidget(parent)
 {
     setMinimumSize(2 * StripWidth + 3 * Gap, 2 * StripWidth);
+    setFocusPolicy(Qt::StrongFocus);
+    SetAccessibleRole(this, QAccessible::ColorChooser);
+    showAccessibleValue();
+}
+
+void TColorChooserView::showAccessibleValue()
+{
+    SetAccessibleValue(this, QColor::fromRgb(Color()).name(QColor::HexRgb).toUpper());
 }
 
 void TColorChooserView::SetUseAlpha(bool useAlpha)
@@ -125,6 +138,7 @@ void TColorChooserView::ShowColor(TAlphaColor color)
     hsl_.L = hsl.L;
     alpha_ = alphaOf(color);
     update();
+    showAccessibleValue();
 }
 
 void TColorChooserView::PickHue(float hue)
@@ -149,6 +163,7 @@ void TColorChooserView::PickAlpha(quint8 alpha)
 void TColorChooserView::picked()
 {
     update();
+    showAccessibleValue();
     if (OnPick)
         OnPick();
 }
@@ -229,6 +244,29 @@ void TColorChooserView::paintEvent(QPaintEvent*)
     }
     if (!isEnabled())
         painter.fillRect(rect(), QColor(255, 255, 255, 120));
+    if (hasFocus())
+        PaintFocusMark(painter, palette(), rect());
+}
+
+void TColorChooserView::keyPressEvent(QKeyEvent* event)
+{
+    // Arrows move the mark in the square; with Ctrl, Up and Down move the hue.
+    const bool hue = event->modifiers() & Qt::ControlModifier;
+    float along = 0;
+    float across = 0;
+    switch (event->key()) {
+    case Qt::Key_Left: along = -KeyStep; break;
+    case Qt::Key_Right: along = KeyStep; break;
+    case Qt::Key_Up: across = hue ? -KeyStep : KeyStep; break;
+    case Qt::Key_Down: across = hue ? KeyStep : -KeyStep; break;
+    default: QWidget::keyPressEvent(event); return;
+    }
+    GuardedCall([&] {
+        if (hue)
+            PickHue(hsl_.H + across);
+        else
+            PickSatLum(hsl_.S + along, hsl_.L + across);
+    });
 }
 
 void TColorChooserView::pickAt(Part part, QPointF at)

@@ -26,9 +26,10 @@ THSL RGBtoHSL(TAlphaColor color);
 // Alpha of the result is FF.
 TAlphaColor HSLtoRGB(float h, float s, float l);
 
-// The drawing and mouse half of the chooser, shared by TColorPanel and the
-// drop-down of TComboColorBox. It holds the chooser's position (hue,
-// saturation, lightness, alpha) and reports only the user's picks.
+// The drawing, mouse and keyboard half of the chooser, shared by TColorPanel
+// and the drop-down of TComboColorBox. It holds the chooser's position (hue,
+// saturation, lightness, alpha) and reports only the user's picks. Arrow
+// keys move in the square, Ctrl+Up and Ctrl+Down along the hue strip.
 class TColorChooserView : public QWidget {
 public:
     explicit TColorChooserView(QWidget* parent = nullptr);
@@ -61,12 +62,15 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     enum class Part { None, Field, Hue, Alpha };
     void pickAt(Part part, QPointF at);
     void picked();
+    // A screen reader reads the colour as "#RRGGBB".
+    void showAccessibleValue();
 
     THSL hsl_{0.0f, 0.0f, 1.0f};
     quint8 alpha_ = 0xFF;

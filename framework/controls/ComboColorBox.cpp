@@ -1,5 +1,7 @@
 #include "ComboColorBox.h"
 
+#include "Accessible.h"
+
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -31,6 +33,8 @@ QString hexText(TAlphaColor color)
 TComboColorBoxView::TComboColorBoxView(QWidget* parent, TComboColorBox* box) : QWidget(parent), box_(box)
 {
     setFocusPolicy(Qt::StrongFocus);
+    SetAccessibleRole(this, QAccessible::ComboBox);
+    SetAccessibleValue(this, hexText(box->Color()));
     resize(sizeHint());
 }
 
@@ -59,8 +63,10 @@ void TComboColorBoxView::paintEvent(QPaintEvent*)
     painter.drawPolygon(arrow, 3);
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setBrush(Qt::NoBrush);
-    painter.setPen(palette().color(hasFocus() ? QPalette::Highlight : QPalette::Mid));
+    painter.setPen(palette().color(QPalette::Mid));
     painter.drawRect(frame);
+    if (hasFocus())
+        PaintFocusMark(painter, palette(), rect());
     if (!isEnabled())
         painter.fillRect(rect(), QColor(255, 255, 255, 120));
 }
@@ -93,6 +99,7 @@ void TComboColorBox::SetColor(TAlphaColor color)
         color_ = color;
         showInDropDown();
         Widget()->update();
+        SetAccessibleValue(Widget(), hexText(color_));
         Raise(OnChange, this);
     }
     Raise(OnChange, this);
@@ -104,6 +111,7 @@ void TComboColorBox::userPicked(TAlphaColor color)
         return;
     color_ = color;
     Widget()->update();
+    SetAccessibleValue(Widget(), hexText(color_));
     if (hexEdit_)
         hexEdit_->setText(hexText(color_));
     Raise(OnChange, this);

@@ -64,6 +64,18 @@ QRect snapped(const QRectF& r)
 
 }  // namespace
 
+TShiftState ShiftStateOf(Qt::KeyboardModifiers keys)
+{
+    TShiftState shift = 0;
+    if (keys & Qt::ShiftModifier)
+        shift |= ssShift;
+    if (keys & Qt::AltModifier)
+        shift |= ssAlt;
+    if (keys & Qt::ControlModifier)
+        shift |= ssCtrl;
+    return shift;
+}
+
 int AlignPass(TAlignLayout align)
 {
     switch (align) {
@@ -447,7 +459,7 @@ TControl* TControl::FromWidget(const QWidget* widget)
     return widget ? static_cast<TControl*>(widget->property(kControlProperty).value<void*>()) : nullptr;
 }
 
-void TControl::SetTabOrder(std::initializer_list<TControl*> controls)
+void TControl::SetTabOrder(const std::vector<TControl*>& controls)
 {
     const TControl* previous = nullptr;
     for (const TControl* control : controls) {
@@ -455,6 +467,26 @@ void TControl::SetTabOrder(std::initializer_list<TControl*> controls)
             QWidget::setTabOrder(previous->Widget(), control->Widget());
         previous = control;
     }
+}
+
+bool TControl::CanFocus() const
+{
+    return widget_ && (widget_->focusPolicy() & Qt::TabFocus);
+}
+
+void TControl::SetCanFocus(bool canFocus)
+{
+    widget_->setFocusPolicy(canFocus ? Qt::StrongFocus : Qt::NoFocus);
+}
+
+void TControl::SetAccessibleName(const QString& name)
+{
+    widget_->setAccessibleName(name);
+}
+
+void TControl::SetAccessibleDescription(const QString& description)
+{
+    widget_->setAccessibleDescription(description);
 }
 
 void TControl::BeginUpdate()

@@ -41,6 +41,11 @@ inline void Raise(const TNotifyEvent& event, TObject* sender)
 
 enum class TAlignLayout { None, Top, Left, Right, Bottom, Client, Contents, Center, VertCenter, HorzCenter };
 
+enum TShiftKind : unsigned { ssShift = 1, ssAlt = 2, ssCtrl = 4, ssLeft = 8, ssRight = 16, ssMiddle = 32, ssDouble = 64 };
+using TShiftState = unsigned;
+// The keys of a shift state: Shift, Alt and Ctrl.
+TShiftState ShiftStateOf(Qt::KeyboardModifiers keys);
+
 enum TAnchorKind : unsigned { akLeft = 1, akTop = 2, akRight = 4, akBottom = 8 };
 using TAnchors = unsigned;
 
@@ -145,7 +150,14 @@ public:
     static TControl* FromWidget(const QWidget* widget);
 
     // Keyboard focus moves through the controls in this order.
-    static void SetTabOrder(std::initializer_list<TControl*> controls);
+    static void SetTabOrder(const std::vector<TControl*>& controls);
+    // Whether the keyboard focus can rest on the control, so Tab reaches it.
+    bool CanFocus() const;
+    void SetCanFocus(bool canFocus);
+    // What a screen reader calls the control and, where it helps, tells
+    // more of it; a caption stands for the name unless one is given.
+    void SetAccessibleName(const QString& name);
+    void SetAccessibleDescription(const QString& description);
 
     // The update counter, used by handlers as a re-entry guard.
     void BeginUpdate();

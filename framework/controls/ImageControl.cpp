@@ -113,14 +113,7 @@ private:
 
     static TShiftState shiftOf(const QMouseEvent* event)
     {
-        TShiftState shift = 0;
-        const Qt::KeyboardModifiers keys = event->modifiers();
-        if (keys & Qt::ShiftModifier)
-            shift |= ssShift;
-        if (keys & Qt::AltModifier)
-            shift |= ssAlt;
-        if (keys & Qt::ControlModifier)
-            shift |= ssCtrl;
+        TShiftState shift = ShiftStateOf(event->modifiers());
         const Qt::MouseButtons buttons = event->buttons();
         if (buttons & Qt::LeftButton)
             shift |= ssLeft;

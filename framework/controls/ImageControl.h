@@ -15,8 +15,6 @@ enum class TImageWrapMode {
 
 enum class TMouseButton { mbLeft, mbRight, mbMiddle };
 
-enum TShiftKind : unsigned { ssShift = 1, ssAlt = 2, ssCtrl = 4, ssLeft = 8, ssRight = 16, ssMiddle = 32, ssDouble = 64 };
-using TShiftState = unsigned;
 
 // X and Y in the control's own coordinates.
 using TMouseEvent = std::function<void(TObject* sender, TMouseButton button, TShiftState shift, float x, float y)>;

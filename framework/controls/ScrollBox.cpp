@@ -1,6 +1,10 @@
 #include "ScrollBox.h"
 
+#include "Accessible.h"
+
 #include <QApplication>
+#include <QKeyEvent>
+#include <QPainter>
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QSignalBlocker>
@@ -30,11 +34,39 @@ protected:
     {
         QWidget::resizeEvent(event);
         if (owner)
-            GuardedCall([this] { owner->align(); });
+            GuardedCall([this] {
+                owner->align();
+                owner->showFocusMark(hasFocus());
+            });
     }
 
     void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 };
+
+namespace {
+
+// Lies over the content, which covers the box, to show the box's focus.
+class TFocusMarkOverlay : public QWidget {
+public:
+    explicit TFocusMarkOverlay(QWidget* box) : QWidget(box)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        hide();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        PaintFocusMark(painter, parentWidget()->palette(), rect());
+    }
+};
+
+}  // namespace
 
 // The Qt side: the clipping viewport, the moving content the children live
 // in, and the two bars.
@@ -44,7 +76,8 @@ public:
         : viewport(new QWidget(frame)),
           content(new QWidget(viewport)),
           horizontal(new QScrollBar(Qt::Horizontal, frame)),
-          vertical(new QScrollBar(Qt::Vertical, frame))
+          vertical(new QScrollBar(Qt::Vertical, frame)),
+          focusMark(new TFocusMarkOverlay(frame))
     {
         // A wheel notch moves three steps.
         horizontal->setSingleStep(20);
@@ -57,17 +90,69 @@ public:
     QWidget* content;
     QScrollBar* horizontal;
     QScrollBar* vertical;
+    QWidget* focusMark;
 };
 
 void TScrollBoxWidget::wheelEvent(QWheelEvent* event)
 {
     if (!owner)
         return;
+    bool handled = false;
+    if (owner->OnMouseWheel) {
+        const int delta = event->angleDelta().y() != 0 ? event->angleDelta().y() : event->angleDelta().x();
+        GuardedCall([&] { owner->OnMouseWheel(owner, ShiftStateOf(event->modifiers()), delta, handled); });
+    }
+    if (handled)
+        return;
     TScrollBox::Parts& parts = *owner->parts_;
     const bool sideways = event->angleDelta().x() != 0 || (event->modifiers() & Qt::ShiftModifier);
     QScrollBar* bar = sideways ? parts.horizontal : parts.vertical;
     if (bar->isVisible())
         QCoreApplication::sendEvent(bar, event);
+}
+
+void TScrollBoxWidget::keyPressEvent(QKeyEvent* event)
+{
+    if (!owner) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    TScrollBox::Parts& parts = *owner->parts_;
+    const bool sideways = event->key() == Qt::Key_Left || event->key() == Qt::Key_Right;
+    const bool along = event->key() == Qt::Key_Up || event->key() == Qt::Key_Down || event->key() == Qt::Key_PageUp ||
+                       event->key() == Qt::Key_PageDown || event->key() == Qt::Key_Home || event->key() == Qt::Key_End;
+    if (sideways || along)
+        QCoreApplication::sendEvent(sideways ? parts.horizontal : parts.vertical, event);
+    else
+        QWidget::keyPressEvent(event);
+}
+
+void TScrollBoxWidget::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (owner && event->button() == Qt::LeftButton)
+        GuardedCall([this] { Raise(owner->OnDblClick, owner); });
+}
+
+void TScrollBoxWidget::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    if (owner)
+        owner->showFocusMark(true);
+}
+
+void TScrollBoxWidget::focusOutEvent(QFocusEvent* event)
+{
+    QWidget::focusOutEvent(event);
+    if (owner)
+        owner->showFocusMark(false);
+}
+
+void TScrollBox::showFocusMark(bool shown)
+{
+    QWidget* mark = parts_->focusMark;
+    mark->setGeometry(Widget()->rect());
+    mark->raise();
+    mark->setVisible(shown);
 }
 
 TScrollBox::TScrollBox(TControl* parent) : TControl(parent, new TScrollBoxWidget(parent->HostWidget()))

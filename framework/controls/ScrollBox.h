@@ -9,11 +9,15 @@ namespace fmx {
 // OldViewportPosition and NewViewportPosition in content coordinates.
 using TPositionChangeEvent = std::function<void(TObject* sender, const QPointF& oldViewportPosition,
                                                 const QPointF& newViewportPosition, bool contentSizeChanged)>;
+// WheelDelta in eighths of a degree (120 a notch); Handled set to true keeps
+// the box from scrolling.
+using TMouseWheelEvent = std::function<void(TObject* sender, TShiftState shift, int wheelDelta, bool& handled)>;
 
 // A scrollable area. Its children are placed in content coordinates; the
 // content's extent is the union of the visible children's bounds with the
 // origin, and the viewport position is the content point shown at the top
-// left of the visible area.
+// left of the visible area. Given the focus, it scrolls with the arrow,
+// page, Home and End keys and shows a focus mark over its content.
 class TScrollBox : public TControl {
 public:
     explicit TScrollBox(TControl* parent);
@@ -39,6 +43,8 @@ public:
     // moves too small to move the content. Moving children from inside the
     // event does not raise it again while that alignment runs.
     TPositionChangeEvent OnViewportPositionChange;
+    // The wheel over the box, before it scrolls.
+    TMouseWheelEvent OnMouseWheel;
 
 protected:
     void DoEndUpdate() override;
@@ -54,6 +60,7 @@ private:
     void applyToWidgets();
     void userScrolled();
     void wheel(int dx, int dy);
+    void showFocusMark(bool shown);
 
     std::unique_ptr<Parts> parts_;
     QPointF viewport_;

@@ -1,9 +1,11 @@
 #include "StdCtrls.h"
 
+#include "Accessible.h"
 #include "CaretKeyboard.h"
 
 #include "framework/core/Classes.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -15,6 +17,7 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QSlider>
+#include <QStyleOptionSlider>
 #include <QToolButton>
 
 #include <algorithm>
@@ -68,10 +71,39 @@ protected:
     {
         GuardedCall([this] { Raise(owner_->OnDblClick, owner_); });
     }
+    // A label that takes the focus is a link: Enter or Space clicks it.
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space)
+            GuardedCall([this] { owner_->Click(); });
+        else
+            QLabel::keyPressEvent(event);
+    }
+    void paintEvent(QPaintEvent* event) override
+    {
+        QLabel::paintEvent(event);
+        if (hasFocus()) {
+            QPainter painter(this);
+            PaintFocusMark(painter, palette(), rect());
+        }
+    }
 
 private:
     TControl* owner_;
 };
+
+// The caption as shown: "&" marks the letter of the Alt+letter key, "&&" stands for "&".
+QString withoutMnemonic(const QString& text)
+{
+    QString shown;
+    shown.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'&' && ++i == text.size())
+            break;
+        shown += text[i];
+    }
+    return shown;
+}
 
 }  // namespace
 
@@ -109,7 +141,7 @@ TButton::TButton(TControl* parent) : TControl(parent, new QPushButton(parent->Ho
 
 void TButton::SetText(const QString& text)
 {
-    text_ = text;
+    text_ = withoutMnemonic(text);
     static_cast<QPushButton*>(Widget())->setText(text);
 }
 
@@ -142,7 +174,7 @@ TCheckBox::TCheckBox(TControl* parent) : TControl(parent, new QCheckBox(parent->
 
 void TCheckBox::SetText(const QString& text)
 {
-    text_ = text;
+    text_ = withoutMnemonic(text);
     static_cast<QCheckBox*>(Widget())->setText(text);
 }
 
@@ -167,14 +199,19 @@ void TCheckBox::Click()
 TRadioButton::TRadioButton(TControl* parent) : TControl(parent, new QRadioButton(parent->HostWidget()))
 {
     auto* button = static_cast<QRadioButton*>(Widget());
-    // The group is kept here, so Qt's own exclusivity stays out of the way.
-    button->setAutoExclusive(false);
+    // The group is kept here: a group of its own that is not exclusive keeps
+    // Qt's exclusivity out of the way, while auto-exclusive is what makes Qt
+    // announce it as a radio button.
+    button->setAutoExclusive(true);
+    auto* ownGroup = new QButtonGroup(button);
+    ownGroup->setExclusive(false);
+    ownGroup->addButton(button);
     QObject::connect(button, &QRadioButton::clicked, [this](bool) { UserInput([this] { Click(); }); });
 }
 
 void TRadioButton::SetText(const QString& text)
 {
-    text_ = text;
+    text_ = withoutMnemonic(text);
     static_cast<QRadioButton*>(Widget())->setText(text);
 }
 
@@ -341,6 +378,13 @@ class TTrackBarSlider : public QSlider {
 public:
     TTrackBarSlider(QWidget* host, TTrackBar* owner) : QSlider(Qt::Horizontal, host), owner_(owner) {}
 
+    QRect thumbRect() const
+    {
+        QStyleOptionSlider option;
+        initStyleOption(&option);
+        return style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, this);
+    }
+
 protected:
     void keyPressEvent(QKeyEvent* event) override
     {
@@ -366,6 +410,11 @@ TTrackBar::TTrackBar(TControl* parent) : TControl(parent, new TTrackBarSlider(pa
 QSlider* TTrackBar::slider() const
 {
     return static_cast<QSlider*>(Widget());
+}
+
+QRectF TTrackBar::ThumbRect() const
+{
+    return static_cast<const TTrackBarSlider*>(Widget())->thumbRect();
 }
 
 void TTrackBar::showValue()

@@ -40,6 +40,8 @@ public:
     explicit TButton(TControl* parent);
     QString DefaultStyleLookup() const override { return QStringLiteral("buttonstyle"); }
 
+    // The caption as shown; SetText takes it with "&" before the letter of
+    // its Alt+letter key ("&Open Style"), "&&" for an "&".
     QString Text() const { return text_; }
     void SetText(const QString& text);
 
@@ -62,6 +64,7 @@ public:
     explicit TCheckBox(TControl* parent);
     QString DefaultStyleLookup() const override { return QStringLiteral("checkboxstyle"); }
 
+    // As TButton's: "&" marks the Alt+letter key.
     QString Text() const { return text_; }
     void SetText(const QString& text);
     bool IsChecked() const { return checked_; }
@@ -84,6 +87,7 @@ public:
     explicit TRadioButton(TControl* parent);
     QString DefaultStyleLookup() const override { return QStringLiteral("radiobuttonstyle"); }
 
+    // As TButton's: "&" marks the Alt+letter key.
     QString Text() const { return text_; }
     void SetText(const QString& text);
     QString GroupName() const { return groupName_; }
@@ -180,6 +184,8 @@ public:
     // the slider's own step.
     float PageStep() const { return pageStep_; }
     void SetPageStep(float step) { pageStep_ = step; }
+    // Where the thumb lies in the control's own coordinates, as its look draws it.
+    QRectF ThumbRect() const;
 
     // Raised while the thumb is dragged, too.
     TNotifyEvent OnChange;

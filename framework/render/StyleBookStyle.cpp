@@ -1,5 +1,6 @@
 #include "StyleBookStyle.h"
 
+#include "framework/controls/Accessible.h"
 #include "framework/controls/Controls.h"
 #include "framework/controls/Layouts.h"
 #include "framework/style/StyleBook.h"
@@ -147,6 +148,16 @@ void TStyleBookStyle::draw(QPainter* painter, const StyleObject& lookup, const Q
     drawing_.Draw(*painter, lookup, rect, state);
 }
 
+void TStyleBookStyle::drawFocused(QPainter* painter, const StyleObject& lookup, const QStyleOption& option,
+                                  const TDrawState& state) const
+{
+    draw(painter, lookup, option.rect, state);
+    // A style need not show focus at all, and the keyboard user must see it;
+    // as in the platform look, once the focus moved by keyboard.
+    if (state.focused && (option.state & QStyle::State_KeyboardFocusChange))
+        PaintFocusMark(*painter, option.palette, option.rect);
+}
+
 void TStyleBookStyle::polish(QWidget* widget)
 {
     QProxyStyle::polish(widget);
@@ -219,7 +230,7 @@ bool TStyleBookStyle::eventFilter(QObject* watched, QEvent* event)
                 drawRectangle(painter, *rectangle, *lookup, stateOf(option));
                 return true;
             }
-            draw(&painter, *lookup, widget->rect(), stateOf(option));
+            drawFocused(&painter, *lookup, option, stateOf(option));
         }
     }
     return QProxyStyle::eventFilter(watched, event);
@@ -249,7 +260,7 @@ void TStyleBookStyle::drawPrimitive(PrimitiveElement element, const QStyleOption
     if (lookup) {
         switch (element) {
         case PE_PanelLineEdit:
-            draw(painter, *lookup, option->rect, stateOf(*option));
+            drawFocused(painter, *lookup, *option, stateOf(*option));
             return;
         case PE_FrameLineEdit:
         case PE_FrameFocusRect:
@@ -268,7 +279,7 @@ bool TStyleBookStyle::drawListItem(QPainter* painter, const QStyleOption& option
 {
     const StyleObject* itemLook = drawing_.Lookup(QStringLiteral("listboxitemstyle"));
     if (itemLook)
-        draw(painter, *itemLook, option.rect, stateOf(option, text));
+        drawFocused(painter, *itemLook, option, stateOf(option, text));
     return itemLook != nullptr;
 }
 
@@ -281,7 +292,9 @@ void TStyleBookStyle::drawControl(ControlElement element, const QStyleOption* op
     case CE_CheckBox:
     case CE_RadioButton:
         if (const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option); button && lookup) {
-            draw(painter, *lookup, option->rect, stateOf(*option, button->text));
+            TDrawState state = stateOf(*option, button->text);
+            state.mnemonic = true;
+            drawFocused(painter, *lookup, *option, state);
             return;
         }
         break;
@@ -304,7 +317,7 @@ void TStyleBookStyle::drawControl(ControlElement element, const QStyleOption* op
                 for (const char* bar : {"hscrollbar", "vscrollbar", "hsmallscrollbar", "vsmallscrollbar", "sizegrip"})
                     state.placed.push_back({QLatin1String(bar), TPartPlace::Mode::Hide, {}});
             }
-            draw(painter, *lookup, option->rect, state);
+            drawFocused(painter, *lookup, *option, state);
             return;
         }
         break;
@@ -322,11 +335,11 @@ void TStyleBookStyle::drawComplexControl(ComplexControl control, const QStyleOpt
         switch (control) {
         case CC_ComboBox:
             // Qt draws the selected text over it as the combo box's label.
-            draw(painter, *lookup, option->rect, stateOf(*option));
+            drawFocused(painter, *lookup, *option, stateOf(*option));
             return;
         case CC_ToolButton:
             if (const auto* tool = qstyleoption_cast<const QStyleOptionToolButton*>(option)) {
-                draw(painter, *lookup, option->rect, stateOf(*option));
+                drawFocused(painter, *lookup, *option, stateOf(*option));
                 QStyleOptionToolButton label = *tool;
                 label.rect = subControlRect(control, option, SC_ToolButton, widget);
                 proxy()->drawControl(CE_ToolButtonLabel, &label, painter, widget);
@@ -375,7 +388,7 @@ bool TStyleBookStyle::drawSlider(const QStyleOptionComplex* option, QPainter* pa
                     {otherOriented(orientation, "thumb"), Mode::Hide, {}},
                     {thumb->styleName(), Mode::Move, thumbRect},
                     {QStringLiteral("highlight"), Mode::Clip, filled}};
-    draw(painter, lookup, option->rect, state);
+    drawFocused(painter, lookup, *option, state);
     return true;
 }
 

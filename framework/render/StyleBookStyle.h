@@ -45,6 +45,10 @@ private:
     // The style object a widget draws from, or nullptr for the platform look.
     const StyleObject* lookupFor(const QWidget* widget) const;
     void draw(QPainter* painter, const StyleObject& lookup, const QRectF& rect, const TDrawState& state) const;
+    // Draws over option's rectangle, with the focus mark while the control
+    // has a focus the keyboard moved.
+    void drawFocused(QPainter* painter, const StyleObject& lookup, const QStyleOption& option,
+                     const TDrawState& state) const;
     void applyPalette(QWidget* widget, const StyleObject& lookup) const;
     // A window's rectangle filled from the panels' look.
     void drawRectangle(QPainter& painter, const TRectangle& rectangle, const StyleObject& lookup,

@@ -521,12 +521,14 @@ void TStyleDrawing::drawText(QPainter& painter, const StyleObject& object, const
     painter.setFont(fontOf(object, QStringLiteral("Font")));
     painter.setPen(textColor(object, state));
     int flags = int(textAlignment(object));
+    const int mnemonic = controlText && state.mnemonic ? int(Qt::TextShowMnemonic) : 0;
+    flags |= mnemonic;
     if (textSetting(object, "WordWrap", "WordWrap").compare(QLatin1String("True"), Qt::CaseInsensitive) == 0) {
         flags |= Qt::TextWordWrap;
     } else {
         flags |= Qt::TextSingleLine;
         if (textSetting(object, "Trimming", "Trimming").compare(QLatin1String("None"), Qt::CaseInsensitive) != 0)
-            text = painter.fontMetrics().elidedText(text, Qt::ElideRight, int(rect.width()));
+            text = painter.fontMetrics().elidedText(text, Qt::ElideRight, int(rect.width()), mnemonic);
     }
     painter.drawText(rect, flags, text);
     painter.restore();

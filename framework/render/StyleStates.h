@@ -37,6 +37,8 @@ struct TDrawState {
     bool enabled = true;
     // The control's text for its text parts; none when Qt draws the text.
     std::optional<QString> text;
+    // The text marks its Alt+letter key with "&" (a button's caption).
+    bool mnemonic = false;
     // Parts by style name, at any depth.
     std::vector<TPartPlace> placed;
 };

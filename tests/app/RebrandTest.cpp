@@ -125,7 +125,7 @@ TEST_F(RebrandTest, ShiftSlidersAndTheirNumbersDriveThePreviewLive)
 
     form->LightnessEdit->SetText("250");
     EXPECT_EQ(form->LightnessTrackBar->Value(), 100.0f);
-    EXPECT_EQ(form->LightnessEdit->Text(), "100") << "clamped and written back";
+    EXPECT_EQ(form->LightnessEdit->Text(), "100.00") << "clamped and written back in the boxes' form";
     EXPECT_EQ(preview(), std::vector<TAlphaColor>(4, 0xFFFFFFFF)) << "lightness 100 is white";
 
     form->NoneRB->SetIsChecked(true);
@@ -212,7 +212,7 @@ TEST_F(RebrandTest, ASwatchBecomesTheFindOrSourceColourAndThePaletteFollowsChang
     TSpeedButton* swatch = form->PaletteSwatches[size_t(blue)];
     EXPECT_TRUE(swatch->Visible());
     EXPECT_TRUE(swatch->Hint().startsWith("#FF3366CC: 1 colour property\ncaption: Color")) << swatch->Hint().toStdString();
-    EXPECT_EQ(swatch->Widget()->accessibleName(), "#FF3366CC");
+    EXPECT_EQ(swatch->Widget()->accessibleName(), "Palette colour #FF3366CC");
 
     const struct {
         TRadioButton* TMainForm::*mode;
