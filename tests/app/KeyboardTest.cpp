@@ -66,7 +66,7 @@ protected:
     static std::vector<std::string> names(std::initializer_list<TControl*> controls) { return namesOf(controls); }
 
     // The window's own controls in order, with the palette swatches the style shows after the preview.
-    std::vector<std::string> namesWithSwatches(std::initializer_list<TControl*> controls) const
+    std::vector<std::string> namesWithSwatches(const std::vector<TControl*>& controls) const
     {
         std::vector<TControl*> expected;
         for (TControl* control : controls) {
@@ -125,45 +125,45 @@ TEST_F(KeyboardTest, TabReachesEveryControlOfTheEditingMode)
 {
     openBuiltIn("win10style");
     showWindow();
-    chooseColorAdjust();
     GuardedCall([&] { form->FontPropertyChk->SetIsChecked(true); });
-    form->OpenStyleButton->Widget()->setFocus(Qt::TabFocusReason);
-    // Restore Style and the recent styles are offered once a style was opened.
-    EXPECT_EQ(namesOf(tabSequence()),
-              namesWithSwatches({form->OpenStyleButton, form->RecentStyleButton, form->SaveStyleButton,
-                                 form->StyleTestChk, form->RestoreStyleButton, form->WinStyleCB, form->ListBox1,
-                                 form->ImageScrollBox, form->ScaleTrackBar, form->LoadImageButton,
-                                 form->SaveImageButton, form->NoneRB, form->ColorReplaceRB, form->ColorAdjRB,
-                                 form->ColorShiftRB, form->ColorPanel1, form->REdit, form->GEdit, form->BEdit,
-                                 form->RTrackBar, form->GTrackBar, form->BTrackBar, form->ColorPropertyChk,
-                                 form->FontPropertyChk, form->FontCB, form->AllBitmapsChk, form->ApplyAllButton,
-                                 form->ApplyButton, form->WWWLabel}));
-
-    GuardedCall([&] { form->ColorShiftRB->SetIsChecked(true); });
-    form->OpenStyleButton->Widget()->setFocus(Qt::TabFocusReason);
-    EXPECT_EQ(namesOf(tabSequence()),
-              namesWithSwatches({form->OpenStyleButton, form->RecentStyleButton, form->SaveStyleButton,
-                                 form->StyleTestChk, form->RestoreStyleButton, form->WinStyleCB, form->ListBox1,
-                                 form->ImageScrollBox, form->ScaleTrackBar, form->LoadImageButton,
-                                 form->SaveImageButton, form->NoneRB, form->ColorReplaceRB, form->ColorAdjRB,
-                                 form->ColorShiftRB, form->SourceColorCB, form->SourceColorEdit,
-                                 form->SourcePickerSB, form->TargetColorCB, form->TargetColorEdit, form->HueEdit,
-                                 form->SaturationEdit, form->LightnessEdit, form->HueTrackBar,
-                                 form->SaturationTrackBar, form->LightnessTrackBar, form->ColorPropertyChk,
-                                 form->FontPropertyChk, form->FontCB, form->AllBitmapsChk, form->ApplyAllButton,
-                                 form->ApplyButton, form->WWWLabel}));
-
-    GuardedCall([&] { form->ColorReplaceRB->SetIsChecked(true); });
-    form->OpenStyleButton->Widget()->setFocus(Qt::TabFocusReason);
-    EXPECT_EQ(namesOf(tabSequence()),
-              namesWithSwatches({form->OpenStyleButton, form->RecentStyleButton, form->SaveStyleButton,
-                                 form->StyleTestChk, form->RestoreStyleButton, form->WinStyleCB, form->ListBox1,
-                                 form->ImageScrollBox, form->ScaleTrackBar, form->LoadImageButton,
-                                 form->SaveImageButton, form->NoneRB, form->ColorReplaceRB, form->FindColorCB,
-                                 form->FindColorEdit, form->PickerColorSB, form->ReplaceColorCB,
-                                 form->ReplaceColorEdit, form->ToleranceTrackBar, form->ToleranceEdit,
-                                 form->ColorAdjRB, form->ColorShiftRB, form->AllBitmapsChk, form->ApplyAllButton,
-                                 form->ApplyButton, form->WWWLabel}));
+    // Restore Style and the recent styles are offered once a style was opened;
+    // the swatches show the style's palette.
+    const std::vector<TControl*> above{form->OpenStyleButton,    form->RecentStyleButton, form->SaveStyleButton,
+                                       form->StyleTestChk,       form->RestoreStyleButton, form->WinStyleCB,
+                                       form->ListBox1,           form->ImageScrollBox,     form->ScaleTrackBar,
+                                       form->LoadImageButton,    form->SaveImageButton,    form->NoneRB,
+                                       form->ColorReplaceRB};
+    const std::vector<TControl*> applyAll{form->ColorPropertyChk, form->FontPropertyChk, form->FontCB,
+                                          form->AllBitmapsChk,    form->ApplyAllButton,  form->ApplyButton,
+                                          form->WWWLabel};
+    const struct {
+        TRadioButton* mode;
+        std::vector<TControl*> between;  // from the replace mode's button to the Apply All options
+        bool applyAllOptions;            // the adjust frame, and so its check boxes, is enabled
+    } cases[] = {
+        {form->ColorAdjRB,
+         {form->ColorAdjRB, form->ColorShiftRB, form->ColorPanel1, form->REdit, form->GEdit, form->BEdit,
+          form->RTrackBar, form->GTrackBar, form->BTrackBar},
+         true},
+        {form->ColorShiftRB,
+         {form->ColorAdjRB, form->ColorShiftRB, form->SourceColorCB, form->SourceColorEdit, form->SourcePickerSB,
+          form->TargetColorCB, form->TargetColorEdit, form->HueEdit, form->SaturationEdit, form->LightnessEdit,
+          form->HueTrackBar, form->SaturationTrackBar, form->LightnessTrackBar},
+         true},
+        {form->ColorReplaceRB,
+         {form->FindColorCB, form->FindColorEdit, form->PickerColorSB, form->ReplaceColorCB, form->ReplaceColorEdit,
+          form->ToleranceTrackBar, form->ToleranceEdit, form->ColorAdjRB, form->ColorShiftRB},
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode->Name.toStdString());
+        GuardedCall([&] { c.mode->SetIsChecked(true); });
+        form->OpenStyleButton->Widget()->setFocus(Qt::TabFocusReason);
+        std::vector<TControl*> expected = above;
+        expected.insert(expected.end(), c.between.begin(), c.between.end());
+        expected.insert(expected.end(), applyAll.begin() + (c.applyAllOptions ? 0 : 3), applyAll.end());
+        EXPECT_EQ(namesOf(tabSequence()), namesWithSwatches(expected));
+    }
 }
 
 TEST_F(KeyboardTest, FocusedControlsShowAMarkInThePlatformLookAndUnderStyleTest)

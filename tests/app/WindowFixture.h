@@ -12,6 +12,7 @@
 #include "framework/style/StyleBook.h"
 #include "framework/style/StyleManager.h"
 #include "tests/graphics/TestImages.h"
+#include "tests/TestFiles.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -125,11 +126,7 @@ protected:
 
     QString write(const QString& name, const QByteArray& bytes)
     {
-        const QString path = dir.filePath(name);
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(bytes);
-        return path;
+        return testfiles::WriteFile(dir, name, bytes);
     }
 
     // The user's click: errors go to the default error handling.

@@ -2,6 +2,7 @@
 
 #include "framework/core/Exception.h"
 #include "tests/graphics/TestImages.h"
+#include "tests/TestFiles.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -42,10 +43,7 @@ class LoadImageFileIntoTest : public ::testing::Test {
 protected:
     QString write(const QString& name, const QByteArray& bytes)
     {
-        QFile file(dir.filePath(name));
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-        return file.fileName();
+        return testfiles::WriteFile(dir, name, bytes);
     }
 
     QTemporaryDir dir;

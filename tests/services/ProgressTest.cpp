@@ -8,6 +8,7 @@
 #include "services/StyleDocument.h"
 #include "services/StyleFile.h"
 #include "tests/graphics/TestImages.h"
+#include "tests/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -73,11 +74,7 @@ class ProgressTest : public ::testing::Test {
 protected:
     QString write(const QString& name, const QByteArray& bytes)
     {
-        const QString path = dir.filePath(name);
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(bytes);
-        return path;
+        return testfiles::WriteFile(dir, name, bytes);
     }
 
     static void expectRisingToWhole(const std::vector<double>& shares)

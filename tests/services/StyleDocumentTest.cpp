@@ -10,6 +10,7 @@
 #include "services/ImageCatalogue.h"
 #include "services/StyleFile.h"
 #include "tests/graphics/TestImages.h"
+#include "tests/TestFiles.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -60,11 +61,7 @@ protected:
 
     QString write(const QString& name, const QByteArray& bytes)
     {
-        const QString path = dir.filePath(name);
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(bytes);
-        return path;
+        return testfiles::WriteFile(dir, name, bytes);
     }
 
     // The style saved in both encodings, as the window saves it.

@@ -1,6 +1,7 @@
 #include "framework/core/Exception.h"
 #include "framework/style/StyleBook.h"
 #include "framework/style/TextStyle.h"
+#include "tests/TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -13,15 +14,6 @@ using namespace fmx;
 namespace {
 
 const QByteArray kStyle = "object TStyleContainer\r\n  object TLayout\r\n    StyleName = 'panelstyle'\r\n  end\r\nend\r\n";
-
-QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes)
-{
-    const QString path = dir.filePath(name);
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-    return path;
-}
 
 // Sets a property when the tree is about to be written.
 class StampAttachment : public ObjectAttachment {
@@ -43,7 +35,7 @@ TEST(StyleBook, LoadsFilesAndStreamsFromTheirPosition)
 {
     QTemporaryDir dir;
     TStyleBook book;
-    book.LoadFromFile(writeFile(dir, QStringLiteral("a.style"), kStyle));
+    book.LoadFromFile(testfiles::WriteFile(dir, QStringLiteral("a.style"), kStyle));
     ASSERT_EQ(book.Style()->childCount(), 1);
     EXPECT_EQ(book.Style()->child(0)->styleName(), QStringLiteral("panelstyle"));
 
@@ -60,10 +52,10 @@ TEST(StyleBook, ZeroBytesKeepTheCurrentTree)
 {
     QTemporaryDir dir;
     TStyleBook book;
-    book.LoadFromFile(writeFile(dir, QStringLiteral("a.style"), kStyle));
+    book.LoadFromFile(testfiles::WriteFile(dir, QStringLiteral("a.style"), kStyle));
     StyleObject* before = book.Style();
 
-    book.LoadFromFile(writeFile(dir, QStringLiteral("empty.style"), {}));
+    book.LoadFromFile(testfiles::WriteFile(dir, QStringLiteral("empty.style"), {}));
     EXPECT_EQ(book.Style(), before);
 
     QBuffer empty;
@@ -77,8 +69,8 @@ TEST(StyleBook, DamagedStyleLeavesNoStyle)
 {
     QTemporaryDir dir;
     TStyleBook book;
-    book.LoadFromFile(writeFile(dir, QStringLiteral("a.style"), kStyle));
-    const QString broken = writeFile(dir, QStringLiteral("broken.style"), "object TStyleContainer\r\n  Width = \r\n");
+    book.LoadFromFile(testfiles::WriteFile(dir, QStringLiteral("a.style"), kStyle));
+    const QString broken = testfiles::WriteFile(dir, QStringLiteral("broken.style"), "object TStyleContainer\r\n  Width = \r\n");
     try {
         book.LoadFromFile(broken);
         FAIL() << "loaded a damaged style";

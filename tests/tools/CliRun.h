@@ -3,6 +3,7 @@
 // Running the real tintlathe-cli and a scratch folder for its files.
 
 #include "tests/graphics/TestImages.h"
+#include "tests/TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -69,10 +70,7 @@ protected:
 
     QString write(const QString& name, const QByteArray& bytes) const
     {
-        QFile file(path(name));
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-        return file.fileName();
+        return testfiles::WriteFile(dir, name, bytes);
     }
 
     QByteArray read(const QString& name) const
