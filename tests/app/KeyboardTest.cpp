@@ -125,7 +125,6 @@ TEST_F(KeyboardTest, TabReachesEveryControlOfTheEditingMode)
 {
     openBuiltIn("win10style");
     showWindow();
-    GuardedCall([&] { form->FontPropertyChk->SetIsChecked(true); });
     // Restore Style and the recent styles are offered once a style was opened;
     // the swatches show the style's palette.
     const std::vector<TControl*> above{form->OpenStyleButton,    form->RecentStyleButton, form->SaveStyleButton,
@@ -158,6 +157,7 @@ TEST_F(KeyboardTest, TabReachesEveryControlOfTheEditingMode)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mode->Name.toStdString());
         GuardedCall([&] { c.mode->SetIsChecked(true); });
+        GuardedCall([&] { form->FontPropertyChk->SetIsChecked(true); });
         form->OpenStyleButton->Widget()->setFocus(Qt::TabFocusReason);
         std::vector<TControl*> expected = above;
         expected.insert(expected.end(), c.between.begin(), c.between.end());
