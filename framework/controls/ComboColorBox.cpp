@@ -34,7 +34,6 @@ TComboColorBoxView::TComboColorBoxView(QWidget* parent, TComboColorBox* box) : Q
 {
     setFocusPolicy(Qt::StrongFocus);
     SetAccessibleRole(this, QAccessible::ComboBox);
-    SetAccessibleValue(this, hexText(box->Color()));
     resize(sizeHint());
 }
 
@@ -89,7 +88,11 @@ void TComboColorBoxView::keyPressEvent(QKeyEvent* event)
 
 // --- TComboColorBox ---
 
-TComboColorBox::TComboColorBox(TControl* parent) : TControl(parent, new TComboColorBoxView(parent->HostWidget(), this)) {}
+TComboColorBox::TComboColorBox(TControl* parent) : TControl(parent, new TComboColorBoxView(parent->HostWidget(), this))
+{
+    // Not in the view's constructor: the box is not built yet while its view is.
+    SetAccessibleValue(Widget(), hexText(color_));
+}
 
 TComboColorBox::~TComboColorBox() = default;
 
