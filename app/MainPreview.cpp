@@ -5,7 +5,6 @@
 
 #include "framework/graphics/Bitmap.h"
 #include "services/AdjustColor.h"
-#include "services/BitmapRows.h"
 #include "services/ColorShift.h"
 #include "services/ReplaceColor.h"
 
@@ -22,18 +21,6 @@ namespace {
 // The shift and the tolerance cost several times a copy per pixel: their
 // previews use both cores, so a slider stays live on large bitmaps.
 constexpr unsigned kPreviewThreads = 2;
-
-void ShiftPreview(const TBitmap& source, TBitmap& preview, const TColorShift& shift)
-{
-    if (IsIdentityShift(shift)) {
-        ShiftBitmap(source, preview, shift);  // shares NowBitmap's pixels, as None does
-        return;
-    }
-    const TPixelShifter shifter(shift);
-    PassRowBandsInto(source, preview, kPreviewThreads, [&shifter] {
-        return [&shifter](const quint32* from, quint32* to, qsizetype count) { shifter.applyToRow(from, to, count); };
-    });
-}
 
 // The zoom factors Ctrl+plus, Ctrl+minus and Ctrl+wheel move between.
 const float kZoomSteps[] = {0.1f, 0.25f, 0.5f, 0.75f, 1, 1.5f, 2, 3, 4, 5, 6, 8, 10};
@@ -85,14 +72,9 @@ void TMainForm::ShowEditedPreview(const TBitmapEdit& edit)
                 else if constexpr (std::is_same_v<Kind, TColorReplacement>)
                     ReplaceBitmapColor(source, preview, kind.find, kind.replace);
                 else if constexpr (std::is_same_v<Kind, TColorShift>)
-                    ShiftPreview(source, preview, kind);
+                    ShiftBitmap(source, preview, kind, kPreviewThreads);
                 else
-                    PassRowBandsInto(source, preview, kPreviewThreads, [&kind] {
-                        return [replacer = TToleranceReplacer(kind)](const quint32* from, quint32* to,
-                                                                     qsizetype count) mutable {
-                            replacer.applyToRow(from, to, count);
-                        };
-                    });
+                    ReplaceBitmapColor(source, preview, kind, kPreviewThreads);
             },
             edit);
     });

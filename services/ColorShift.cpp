@@ -264,14 +264,14 @@ void ShiftBitmap(fmx::TBitmap* bitmap, const TColorShift& shift)
     });
 }
 
-void ShiftBitmap(const fmx::TBitmap& source, fmx::TBitmap& target, const TColorShift& shift)
+void ShiftBitmap(const fmx::TBitmap& source, fmx::TBitmap& target, const TColorShift& shift, unsigned threads)
 {
     if (IsIdentityShift(shift)) {
         target.Assign(source);
         return;
     }
     const TPixelShifter shifter(shift);
-    PassRowsInto(source, target, [&shifter](const quint32* from, quint32* to, qsizetype count) {
-        shifter.applyToRow(from, to, count);
+    PassRowBandsInto(source, target, threads, [&shifter] {
+        return [&shifter](const quint32* from, quint32* to, qsizetype count) { shifter.applyToRow(from, to, count); };
     });
 }

@@ -52,4 +52,5 @@ private:
 // In place; an absent, empty or unmappable bitmap is left alone.
 void ShiftBitmap(fmx::TBitmap* bitmap, const TColorShift& shift);
 // Read from source, written to target in one pass; target takes source's size.
-void ShiftBitmap(const fmx::TBitmap& source, fmx::TBitmap& target, const TColorShift& shift);
+// threads: bands of rows on up to that many threads, for a live preview.
+void ShiftBitmap(const fmx::TBitmap& source, fmx::TBitmap& target, const TColorShift& shift, unsigned threads = 1);

@@ -141,10 +141,17 @@ void ReplaceBitmapColor(fmx::TBitmap* bitmap, const TToleranceReplacement& repla
     });
 }
 
-void ReplaceBitmapColor(const fmx::TBitmap& source, fmx::TBitmap& target, const TToleranceReplacement& replacement)
+void ReplaceBitmapColor(const fmx::TBitmap& source, fmx::TBitmap& target, const TToleranceReplacement& replacement,
+                        unsigned threads)
 {
-    TToleranceReplacer replacer(replacement);
-    PassRowsInto(source, target, [&replacer](const quint32* from, quint32* to, qsizetype count) {
-        replacer.applyToRow(from, to, count);
+    if (!(replacement.tolerance > 0)) {
+        ReplaceBitmapColor(source, target, replacement.find, replacement.replace);
+        return;
+    }
+    // Each band its own replacer: the cache needs no lock.
+    PassRowBandsInto(source, target, threads, [&replacement] {
+        return [replacer = TToleranceReplacer(replacement)](const quint32* from, quint32* to, qsizetype count) mutable {
+            replacer.applyToRow(from, to, count);
+        };
     });
 }

@@ -65,4 +65,6 @@ private:
 };
 
 void ReplaceBitmapColor(fmx::TBitmap* bitmap, const TToleranceReplacement& replacement);
-void ReplaceBitmapColor(const fmx::TBitmap& source, fmx::TBitmap& target, const TToleranceReplacement& replacement);
+// threads: bands of rows on up to that many threads, for a live preview.
+void ReplaceBitmapColor(const fmx::TBitmap& source, fmx::TBitmap& target, const TToleranceReplacement& replacement,
+                        unsigned threads = 1);
