@@ -77,9 +77,10 @@ protected:
         return testfiles::WriteFile(dir, name, bytes);
     }
 
-    static void expectRisingToWhole(const std::vector<double>& shares)
+    // minimumReports: how many shares the work reports at least.
+    static void expectRisingToWhole(const std::vector<double>& shares, size_t minimumReports = 4)
     {
-        ASSERT_GT(shares.size(), 3u);
+        ASSERT_GE(shares.size(), minimumReports);
         EXPECT_TRUE(std::is_sorted(shares.begin(), shares.end()));
         EXPECT_DOUBLE_EQ(shares.back(), 1.0);
     }
@@ -101,14 +102,16 @@ TEST_F(ProgressTest, ReadingRecolouringAndSavingCountUpToTheWhole)
         expectRisingToWhole(reading.shares);
     }
     // The bitmap steps come from both threads, only this one is told; a
-    // replacement ends with them, an adjustment with the properties.
+    // replacement ends with them, an adjustment with the properties. Under
+    // load the other thread may take nearly every bitmap, so this one may
+    // report little more than the end.
     for (const TBitmapEdit& edit : {TBitmapEdit(TColorReplacement{0xFF000000, 0xFFFFFFFF}),
                                     TBitmapEdit(TColorAdjustment{20, -10, 5})}) {
         RecordingProgress recolouring;
         TStyleRecolour recolour;
         recolour.bitmaps = edit;
         RecolourStyle(*contents.root, recolour, &recolouring);
-        expectRisingToWhole(recolouring.shares);
+        expectRisingToWhole(recolouring.shares, 1);
     }
     RecordingProgress saving;
     SaveStyleFile(*contents.root, dir.filePath(QStringLiteral("out.style")), &saving);
