@@ -5,6 +5,7 @@
 #include "framework/style/StyleBook.h"
 #include "framework/style/StyleManager.h"
 #include "framework/style/TextStyle.h"
+#include "services/StylePalette.h"
 
 #include <QFile>
 #include <QImage>
@@ -95,6 +96,15 @@ void BM_RestyleWindowLargeShapeStyle(benchmark::State& state)
     restyle(state, fmx::readTextStyle(largeStyle(3000), QStringLiteral("large.style")));
 }
 BENCHMARK(BM_RestyleWindowLargeShapeStyle)->Unit(benchmark::kMillisecond);
+
+// The palette strip is computed again after every change to the style.
+void BM_PaletteLargeShapeStyle(benchmark::State& state)
+{
+    const std::unique_ptr<fmx::StyleObject> style = fmx::readTextStyle(largeStyle(3000), QStringLiteral("large.style"));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(StylePalette(*style));
+}
+BENCHMARK(BM_PaletteLargeShapeStyle)->Unit(benchmark::kMillisecond);
 
 // tintlathe --snapshot, whole, for a style of no objects and for the large one.
 void BM_Snapshot(benchmark::State& state)

@@ -33,11 +33,6 @@ bool isStored(const StyleObject& object, const QString& path)
     return object.property(registry().storagePath(object, path)) != nullptr;
 }
 
-bool isWalkedBrush(const QString& name)
-{
-    return name == QLatin1String("Fill") || name == QLatin1String("Stroke") || name == QLatin1String("Brush");
-}
-
 bool isGradientKind(const std::optional<Value>& kind)
 {
     const auto* ident = kind ? kind->as<Ident>() : nullptr;
@@ -109,7 +104,7 @@ void AdjustColorProperties(StyleObject& object, const QString& path, bool colors
             continue;
         else if (property.name == QLatin1String("Gradient"))
             AdjustGradientPoints(object, path, at, edit);
-        else if (colors && isWalkedBrush(property.name))
+        else if (colors && IsWalkedBrushName(property.name))
             AdjustColorProperties(object, at, true, edit);
         else if (isStored(object, at))
             AdjustColorProperties(object, at, false, edit);
@@ -213,8 +208,13 @@ void RecolourBitmap(TBitmap& bitmap, const TBitmapEdit& edit)
 
 bool IsColorPropertyName(QStringView name)
 {
-    const qsizetype at = name.indexOf(u"Color");
-    return at >= 0 && at + 5 == name.size();
+    // Most names fail the cheap test; the search is for the rare "ColorColor".
+    return name.endsWith(u"Color") && name.indexOf(u"Color") + 5 == name.size();
+}
+
+bool IsWalkedBrushName(QStringView name)
+{
+    return name == u"Fill" || name == u"Stroke" || name == u"Brush";
 }
 
 void RecolourBitmapsBeyondCatalogue(StyleObject& root, const TBitmapEdit& edit)

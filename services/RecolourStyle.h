@@ -43,6 +43,8 @@ struct TStylePropertyEdit {
 // The name's first "Color" (case-sensitive) ends it: "Color", "FontColor",
 // but not "ColorKey", "ColorColor" or "color".
 bool IsColorPropertyName(QStringView name);
+// The brushes Apply All walks into for their colours: Fill, Stroke and Brush.
+bool IsWalkedBrushName(QStringView name);
 
 // The adjusted colour in the form the value had (integer, "cla" name, "x"
 // hex) as far as that form can hold it; a name that the new colour lacks

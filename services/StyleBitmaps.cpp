@@ -16,6 +16,11 @@ bool IsPng(const QByteArray& bytes)
     return bytes.startsWith("\x89PNG\r\n\x1a\n");
 }
 
+bool MayHoldBitmap(const Value& value)
+{
+    return value.is<BinaryValue>() || value.is<SubObject>() || value.is<CollectionValue>() || value.is<ListValue>();
+}
+
 QString ObjectName(const StyleObject& object)
 {
     const QString name = object.styleName();
@@ -54,7 +59,8 @@ private:
                         std::vector<Property>& properties)
     {
         for (Property& property : properties)
-            walkValue(object, path, top, name + u'.' + property.name, property.value);
+            if (MayHoldBitmap(property.value))  // the name is built only for these
+                walkValue(object, path, top, name + u'.' + property.name, property.value);
     }
 
     void walkValue(StyleObject& object, const QString& path, const QString& top, const QString& name, Value& value)

@@ -27,28 +27,29 @@ QString ObjectPlace(const StyleObject& object)
     return names.join(u'/');
 }
 
-// The properties Apply All recolours: colour-named ones, and those inside Fill, Stroke and Brush.
+// The properties Apply All recolours: colour-named ones, and those inside the brushes it walks.
 void CollectColorProperties(const StyleObject& object, const QString& place, const QString& path,
                             QHash<TAlphaColor, TPaletteColor>& colors)
 {
-    for (const ObjectProperty& property : registry().enumerateProperties(object, path)) {
-        const QString at = path.isEmpty() ? property.name : path + u'.' + property.name;
+    registry().forEachProperty(object, path, [&](const QString& name, PropertyKind, const PropertyInfo*) {
+        // Most properties are neither; their values are not read.
+        const bool isColor = IsColorPropertyName(name);
+        if (!isColor && !IsWalkedBrushName(name))
+            return;
+        const QString at = path.isEmpty() ? name : path + u'.' + name;
         const std::optional<Value> value = registry().value(object, at);
         if (!value)
-            continue;
-        if (IsColorPropertyName(property.name)) {
-            if (const std::optional<TAlphaColor> color = colorValue(*value)) {
-                TPaletteColor& entry = colors[*color];
-                entry.color = *color;
-                ++entry.count;
-                entry.where << place + QStringLiteral(": ") + at;
-            }
-        } else if ((property.name == QLatin1String("Fill") || property.name == QLatin1String("Stroke")
-                    || property.name == QLatin1String("Brush"))
-                   && value->is<SubObject>()) {
-            CollectColorProperties(object, place, at, colors);
+            return;
+        if (!isColor) {
+            if (value->is<SubObject>())
+                CollectColorProperties(object, place, at, colors);
+        } else if (const std::optional<TAlphaColor> color = colorValue(*value)) {
+            TPaletteColor& entry = colors[*color];
+            entry.color = *color;
+            ++entry.count;
+            entry.where << place + QStringLiteral(": ") + at;
         }
-    }
+    });
 }
 
 void CollectObjectColors(const StyleObject& object, QHash<TAlphaColor, TPaletteColor>& colors)

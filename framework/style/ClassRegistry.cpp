@@ -5,7 +5,6 @@
 
 #include <QStringList>
 
-#include <algorithm>
 
 namespace fmx {
 
@@ -41,23 +40,41 @@ const ClassRegistry& ClassRegistry::instance()
     return registry;
 }
 
+size_t ClassRegistry::NameHash::operator()(QStringView name) const noexcept
+{
+    size_t hash = 0;
+    for (const QChar c : name) {
+        const char16_t unit = c.unicode();
+        // Names are ASCII but for rare exceptions, which take Qt's folding.
+        const char16_t folded = unit >= 128 ? c.toCaseFolded().unicode()
+                                : unit >= u'A' && unit <= u'Z' ? char16_t(unit + (u'a' - u'A'))
+                                                               : unit;
+        hash = hash * 31 + folded;
+    }
+    return hash;
+}
+
+bool ClassRegistry::NameEqual::operator()(QStringView a, QStringView b) const noexcept
+{
+    // Names are nearly always written as declared: the exact test settles most.
+    return a.size() == b.size() && (a == b || a.compare(b, Qt::CaseInsensitive) == 0);
+}
+
 ClassRegistry::ClassRegistry()
     : classes_(BuildClassTable())
 {
+    // The first of a name wins, as a scan from the start would find it.
+    for (const ClassInfo& c : classes_)
+        classIndex_.emplace(c.name, &c);
     published_.resize(classes_.size());
+    publishedIndex_.resize(classes_.size());
     for (size_t i = 0; i < classes_.size(); ++i) {
-        auto& list = published_[i];
         // Once per name, at the place of the most derived declaration: a
         // redeclared property is one property of the object.
-        for (const ClassInfo* c = &classes_[i]; c; c = findClass(c->parent)) {
-            for (const PropertyInfo& p : c->declared) {
-                const bool seen = std::any_of(list.begin(), list.end(), [&](const PropertyInfo* q) {
-                    return q->name.compare(p.name, Qt::CaseInsensitive) == 0;
-                });
-                if (!seen)
-                    list.push_back(&p);
-            }
-        }
+        for (const ClassInfo* c = &classes_[i]; c; c = findClass(c->parent))
+            for (const PropertyInfo& p : c->declared)
+                if (publishedIndex_[i].emplace(p.name, &p).second)
+                    published_[i].push_back(&p);
     }
 }
 
@@ -65,10 +82,8 @@ const ClassInfo* ClassRegistry::findClass(QStringView name) const
 {
     if (name.isEmpty())
         return nullptr;
-    for (const ClassInfo& c : classes_)
-        if (c.name.compare(name, Qt::CaseInsensitive) == 0)
-            return &c;
-    return nullptr;
+    const auto found = classIndex_.find(name);
+    return found != classIndex_.end() ? found->second : nullptr;
 }
 
 bool ClassRegistry::inheritsFrom(QStringView className, QStringView ancestor) const
@@ -90,10 +105,16 @@ const std::vector<const PropertyInfo*>& ClassRegistry::properties(QStringView cl
 
 const PropertyInfo* ClassRegistry::findProperty(QStringView className, QStringView name) const
 {
-    for (const PropertyInfo* p : properties(className))
-        if (p->name.compare(name, Qt::CaseInsensitive) == 0)
-            return p;
-    return nullptr;
+    return findPublished(findClass(className), name);
+}
+
+const PropertyInfo* ClassRegistry::findPublished(const ClassInfo* c, QStringView name) const
+{
+    if (!c)
+        return nullptr;
+    const auto& index = publishedIndex_[size_t(c - classes_.data())];
+    const auto found = index.find(name);
+    return found != index.end() ? found->second : nullptr;
 }
 
 const PropertyInfo* ClassRegistry::infoAt(QStringView className, const QString& path) const
@@ -121,9 +142,9 @@ QString ClassRegistry::classOf(const StyleObject& object, const QString& path) c
 QString ClassRegistry::storagePath(const StyleObject& object, const QString& path) const
 {
     const qsizetype dot = path.indexOf(u'.');
-    const QString head = dot < 0 ? path : path.left(dot);
+    const QStringView head = dot < 0 ? QStringView(path) : QStringView(path).left(dot);
     const PropertyInfo* info = findProperty(object.className, head);
-    if (!info || info->alias.isEmpty() || object.property(head))
+    if (!info || info->alias.isEmpty() || object.property(head.toString()))
         return path;
     const QString aliasHead = info->alias.section(u'.', 0, 0);
     if (!object.property(aliasHead))
@@ -133,26 +154,27 @@ QString ClassRegistry::storagePath(const StyleObject& object, const QString& pat
 
 std::optional<Value> ClassRegistry::defaultValue(QStringView className, const QString& path) const
 {
-    const QStringList segments = path.split(u'.');
-    QString cls = className.toString();
+    QStringView cls = className;
     const PropertyInfo* info = nullptr;
+    // Each owner with the rest of the path after it.
     std::vector<std::pair<const PropertyInfo*, qsizetype>> owners;
-    for (qsizetype i = 0; i < segments.size(); ++i) {
-        info = findProperty(cls, segments[i]);
-        if (!info)
+    for (qsizetype start = 0;;) {
+        const qsizetype dot = path.indexOf(u'.', start);
+        const qsizetype end = dot < 0 ? path.size() : dot;
+        info = findProperty(cls, QStringView(path).mid(start, end - start));
+        if (!info || dot < 0)
             break;
-        if (i + 1 < segments.size()) {
-            if (info->kind != PropertyKind::Object) {
-                info = nullptr;
-                break;
-            }
-            owners.emplace_back(info, i);
-            cls = info->objectClass;
+        if (info->kind != PropertyKind::Object) {
+            info = nullptr;
+            break;
         }
+        owners.emplace_back(info, dot + 1);
+        cls = info->objectClass;
+        start = dot + 1;
     }
     // What an owner says about its sub-object beats the sub-object's class.
-    for (const auto& [owner, at] : owners)
-        if (const Value* v = fmx::findProperty(owner->objectDefaults, segments.mid(at + 1).join(u'.')))
+    for (const auto& [owner, rest] : owners)
+        if (const Value* v = fmx::findProperty(owner->objectDefaults, path.mid(rest)))
             return *v;
     if (!info)
         return std::nullopt;
@@ -163,12 +185,13 @@ std::optional<Value> ClassRegistry::defaultValue(QStringView className, const QS
     return std::nullopt;
 }
 
-std::vector<ObjectProperty> ClassRegistry::enumerateProperties(const StyleObject& object, const QString& path) const
+void ClassRegistry::forEachProperty(const StyleObject& object, const QString& path,
+                                    const PropertyVisitor& visit) const
 {
-    const QString cls = classOf(object, path);
-    std::vector<ObjectProperty> list;
-    for (const PropertyInfo* p : properties(cls))
-        list.push_back({p->name, p->kind, p->objectClass, p});
+    const ClassInfo* cls = findClass(classOf(object, path));
+    if (cls)
+        for (const PropertyInfo* p : published_[size_t(cls - classes_.data())])
+            visit(p->name, p->kind, p);
 
     const std::vector<Property>* carried = &object.properties;
     if (!path.isEmpty()) {
@@ -178,8 +201,16 @@ std::vector<ObjectProperty> ClassRegistry::enumerateProperties(const StyleObject
     }
     if (carried)
         for (const Property& p : *carried)
-            if (!findProperty(cls, p.name))
-                list.push_back({p.name, p.value.is<SubObject>() ? PropertyKind::Object : PropertyKind::Other, {}, nullptr});
+            if (!findPublished(cls, p.name))
+                visit(p.name, p.value.is<SubObject>() ? PropertyKind::Object : PropertyKind::Other, nullptr);
+}
+
+std::vector<ObjectProperty> ClassRegistry::enumerateProperties(const StyleObject& object, const QString& path) const
+{
+    std::vector<ObjectProperty> list;
+    forEachProperty(object, path, [&list](const QString& name, PropertyKind kind, const PropertyInfo* info) {
+        list.push_back({name, kind, info ? info->objectClass : QString(), info});
+    });
     return list;
 }
 

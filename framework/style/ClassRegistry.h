@@ -15,7 +15,9 @@
 #include <QString>
 #include <QStringView>
 
+#include <functional>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 namespace fmx {
@@ -77,6 +79,10 @@ public:
     // class at path, then those the object carries there that the registry
     // does not list. An unknown class exposes only what it carries.
     std::vector<ObjectProperty> enumerateProperties(const StyleObject& object, const QString& path = {}) const;
+    // The same properties in the same order, for a reader that keeps none of
+    // them: nothing is copied. The object must not change during the visit.
+    using PropertyVisitor = std::function<void(const QString& name, PropertyKind kind, const PropertyInfo* info)>;
+    void forEachProperty(const StyleObject& object, const QString& path, const PropertyVisitor& visit) const;
     // The stored value, else the default; empty when there is neither.
     std::optional<Value> value(const StyleObject& object, const QString& path) const;
     // Always stores the value, so it is written even when it equals a
@@ -88,11 +94,27 @@ public:
 
 private:
     ClassRegistry();
+    const PropertyInfo* findPublished(const ClassInfo* c, QStringView name) const;
     const PropertyInfo* infoAt(QStringView className, const QString& path) const;
     std::optional<Value> defaultValue(QStringView className, const QString& path) const;
 
+    // Names compare without case; these find them without a scan, since
+    // every value read while drawing or recolouring goes through them.
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(QStringView name) const noexcept;
+    };
+    struct NameEqual {
+        using is_transparent = void;
+        bool operator()(QStringView a, QStringView b) const noexcept;
+    };
+    template <typename T>
+    using NameIndex = std::unordered_map<QString, T, NameHash, NameEqual>;
+
     std::vector<ClassInfo> classes_;
     std::vector<std::vector<const PropertyInfo*>> published_;  // per class, flattened
+    NameIndex<const ClassInfo*> classIndex_;
+    std::vector<NameIndex<const PropertyInfo*>> publishedIndex_;  // per class
 };
 
 }  // namespace fmx
