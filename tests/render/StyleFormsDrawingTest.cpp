@@ -397,6 +397,88 @@ TEST(StyleForms, PathsStoredAsPointsDrawAsTheirText)
     EXPECT_TRUE(coloured(path(QStringLiteral("Data.Path = ") + binaryOf(square.chopped(1))), kRed).isEmpty());
 }
 
+// A style whose lookup "look" holds a sub-image cutting from "atlas", an
+// image of 8 x 4 pixels at that scale, red on its left half, blue on its
+// right, inside another lookup; then the objects besides.
+QString subImageStyle(const QString& subImage, qreal scale = 1, const QString& besides = {})
+{
+    QImage atlas(QSize(8, 4) * scale, QImage::Format_ARGB32);
+    atlas.fill(kRed);
+    for (int y = 0; y < atlas.height(); ++y)
+        for (int x = atlas.width() / 2; x < atlas.width(); ++x)
+            atlas.setPixel(x, y, kBlue);
+    return QStringLiteral("object TLayout\n StyleName = 'images'\n"
+                          " object TImage\n  StyleName = 'atlas'\n  MultiResBitmap = <\n  item\n  Scale = %1\n"
+                          "  PNG = %2\n  end>\n end\nend\n"
+                          "object TLayout\n StyleName = 'look'\n object TSubImage\n  Align = Client\n"
+                          "  DisableInterpolation = True\n  %3\n end\n%4\nend")
+        .arg(scale)
+        .arg(binaryOf(testimages::pngBytes(atlas)), subImage, besides);
+}
+
+TEST(StyleForms, ASubImageDrawsTheRectangleItCutsFromItsSource)
+{
+    const struct {
+        const char* subImage;
+        qreal atlasScale;
+        QRect red;
+        QRect blue;
+    } cases[] = {
+        // No rectangle, or an empty one: the whole bitmap.
+        {"Source = atlas\n WrapMode = Original", 1, {0, 0, 4, 4}, {4, 0, 4, 4}},
+        {"Source = atlas\n WrapMode = Original\n SourceRect.Rect = '(4,0,2,4)'", 1, {0, 0, 4, 4}, {4, 0, 4, 4}},
+        {"Source = atlas\n WrapMode = Original\n SourceRect.Left = 4\n SourceRect.Right = 8\n SourceRect.Bottom = 4", 1,
+         {}, {0, 0, 4, 4}},
+        {"Source = atlas\n WrapMode = Original\n SourceRect.Rect = '(0,0,4,4)'", 1, {0, 0, 4, 4}, {}},
+        {"Source = ATLAS\n WrapMode = Stretch\n SourceRect.Rect = '(5,1,7,3)'", 1, {}, {0, 0, 40, 40}},
+        // Clipped to the bitmap; nothing when outside it.
+        {"Source = atlas\n WrapMode = Original\n SourceRect.Rect = '(2,-3,12,4)'", 1, {0, 0, 2, 4}, {2, 0, 4, 4}},
+        {"Source = atlas\n WrapMode = Original\n SourceRect.Rect = '(20,0,30,4)'", 1, {}, {}},
+        // The rectangle is in scale 1 pixels, whatever the source's scale.
+        {"Source = atlas\n WrapMode = Original\n SourceRect.Rect = '(3,0,5,4)'", 2, {0, 0, 1, 4}, {1, 0, 1, 4}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.subImage);
+        const QImage image = drawn(subImageStyle(QLatin1String(c.subImage), c.atlasScale));
+        EXPECT_EQ(coloured(image, kRed), c.red);
+        EXPECT_EQ(coloured(image, kBlue), c.blue);
+    }
+}
+
+TEST(StyleForms, ASubImageWithoutAnImageToCutDrawsOnlyItsChildren)
+{
+    const char* const cases[] = {
+        "",
+        "Source = nothere",
+        "Source = plain",
+        "Source = blank",
+        "Source = broken",
+    };
+    const QString others = QStringLiteral(
+        "object TRectangle\n StyleName = 'plain'\n Fill.Color = claRed\nend\n"
+        "object TImage\n StyleName = 'blank'\nend\n"
+        "object TImage\n StyleName = 'broken'\n MultiResBitmap = <\n item\n PNG = {89504E47}\n end>\nend\n");
+    const QString child = QStringLiteral(
+        "\n object TRectangle\n  Fill.Color = claLime\n  Stroke.Kind = None\n  Align = Top\n  Size.Height = 5\n end");
+    for (const char* subImage : cases) {
+        SCOPED_TRACE(subImage);
+        const QImage image = drawn(others + subImageStyle(QLatin1String(subImage) + child));
+        EXPECT_TRUE(coloured(image, kRed).isEmpty());
+        EXPECT_EQ(coloured(image, kGreen), QRect(0, 0, 40, 5));
+    }
+}
+
+TEST(StyleForms, ASubImagesSourceIsFoundInItsOwnLookupFirst)
+{
+    // An image of the same name inside the lookup, not drawn itself, wins
+    // over the one in another lookup.
+    const QString own = QStringLiteral("object TImage\n StyleName = 'atlas'\n Visible = False\n"
+                                       " MultiResBitmap = <\n item\n PNG = %1\n end>\nend")
+                            .arg(pngOf(kYellow));
+    EXPECT_EQ(coloured(drawn(subImageStyle(QStringLiteral("Source = atlas\n WrapMode = Stretch"), 1, own)), kYellow),
+              QRect(0, 0, 40, 40));
+}
+
 TEST(StyleForms, GradientsAtAnyAngleAndRadial)
 {
     const QString gradient = QStringLiteral(
