@@ -1,10 +1,13 @@
 #include "PathData.h"
 
 #include <QTransform>
+#include <QtEndian>
 
+#include <bit>
 #include <cmath>
 #include <numbers>
 #include <optional>
+#include <vector>
 
 namespace fmx {
 
@@ -242,11 +245,79 @@ private:
     QChar previous_;
 };
 
+enum PointKind : quint8 { MoveTo, LineTo, CurveTo, Close };
+
+struct PathPoint {
+    PointKind kind;
+    QPointF point;
+};
+
+constexpr qsizetype kCountSize = 4;
+constexpr qsizetype kPointSize = 9;
+// Far beyond any style's path: a larger count is damage, not a drawing.
+constexpr qint64 kMostPoints = 1 << 16;
+
+float floatAt(const char* at)
+{
+    return std::bit_cast<float>(qFromLittleEndian<quint32>(at));
+}
+
+// The stored points, or none unless every one is whole and readable.
+std::optional<std::vector<PathPoint>> pathPoints(QByteArrayView data)
+{
+    if (data.size() < kCountSize)
+        return std::nullopt;
+    const auto count = qint32(qFromLittleEndian<quint32>(data.data()));
+    if (count < 0 || count > kMostPoints || data.size() != kCountSize + kPointSize * qint64(count))
+        return std::nullopt;
+    std::vector<PathPoint> points;
+    points.reserve(size_t(count));
+    for (const char* at = data.data() + kCountSize; at != data.data() + data.size(); at += kPointSize) {
+        const auto kind = quint8(at[0]);
+        const float x = floatAt(at + 1), y = floatAt(at + 5);
+        if (kind > Close || !std::isfinite(x) || !std::isfinite(y))
+            return std::nullopt;
+        points.push_back({PointKind(kind), QPointF(x, y)});
+    }
+    return points;
+}
+
 }  // namespace
 
 QPainterPath ParsePathData(QStringView data)
 {
     return PathReader(data).read();
+}
+
+QPainterPath DecodePathPoints(QByteArrayView data)
+{
+    const auto points = pathPoints(data);
+    if (!points)
+        return {};
+    QPainterPath path;
+    for (size_t i = 0; i < points->size(); ++i) {
+        const PathPoint& p = (*points)[i];
+        switch (p.kind) {
+        case MoveTo:
+            path.moveTo(p.point);
+            break;
+        case LineTo:
+            path.lineTo(p.point);
+            break;
+        case CurveTo: {
+            const bool whole = i + 2 < points->size() && (*points)[i + 1].kind == CurveTo && (*points)[i + 2].kind == CurveTo;
+            if (!whole)
+                return {};
+            path.cubicTo(p.point, (*points)[i + 1].point, (*points)[i + 2].point);
+            i += 2;
+            break;
+        }
+        case Close:
+            path.closeSubpath();
+            break;
+        }
+    }
+    return path;
 }
 
 }  // namespace fmx

@@ -216,6 +216,71 @@ CollectionValue bitmapItems(const Value& bitmap)
     return CollectionValue({std::move(single)});
 }
 
+// A bitmap and the scale of the item it came from.
+struct TScaledImage {
+    QImage image;
+    qreal scale = 1;
+};
+
+// The item of a bitmap nearest the device's scale, or none when it is empty.
+std::optional<TScaledImage> nearestBitmap(const TCustomMultiResBitmap& bitmaps, qreal deviceScale)
+{
+    TCustomBitmapItem* item = bitmaps.ItemByScale(float(deviceScale), false, false);
+    if (!item || item->Bitmap().image().isNull())
+        return std::nullopt;
+    return TScaledImage{item->Bitmap().image(), item->Scale() > 0 ? item->Scale() : 1};
+}
+
+// What a sub-image shows of its source's bitmap: the SourceRect (in scale 1
+// pixels) clipped to the bitmap, all of it when it names no rectangle;
+// nothing when the rectangle is damaged or lies outside.
+std::optional<TScaledImage> cutFor(const StyleObject& subImage, const std::optional<TScaledImage>& whole)
+{
+    if (!whole)
+        return std::nullopt;
+    const TBounds asked = StyleBounds(subImage, QStringLiteral("SourceRect"));
+    const float sides[] = {asked.Left, asked.Top, asked.Right, asked.Bottom};
+    if (!std::all_of(std::begin(sides), std::end(sides), [](float side) { return std::isfinite(side); }))
+        return std::nullopt;
+    const QRectF wanted(QPointF(asked.Left, asked.Top), QPointF(asked.Right, asked.Bottom));
+    if (wanted.isEmpty())
+        return whole;
+    const qreal scale = whole->scale;
+    const QRectF cut = QRectF(wanted.topLeft() * scale, wanted.bottomRight() * scale) & QRectF(whole->image.rect());
+    if (cut.isEmpty())
+        return std::nullopt;
+    return TScaledImage{whole->image.copy(cut.toAlignedRect()), scale};
+}
+
+// An image's bitmap placed in rect by the object's WrapMode.
+void drawWrapped(QPainter& painter, const StyleObject& look, const QRectF& rect, const TScaledImage& bitmap)
+{
+    const QSizeF size = QSizeF(bitmap.image.size()) / bitmap.scale;
+    const QString wrap = StyleIdent(look, QStringLiteral("WrapMode"));
+    auto is = [&](const char* name) { return wrap.compare(QLatin1String(name), Qt::CaseInsensitive) == 0; };
+    if (is("Tile")) {
+        painter.fillRect(rect, QBrush(bitmap.image));
+        return;
+    }
+    QRectF target = rect;
+    if (is("Original"))
+        target = QRectF(rect.topLeft(), size);
+    else if (is("Center"))
+        target = QRectF(rect.center() - QPointF(size.width() / 2, size.height() / 2), size);
+    else if (!is("Stretch")) {
+        // Fit, and Place, which never enlarges.
+        qreal scale = std::min(rect.width() / size.width(), rect.height() / size.height());
+        if (is("Place"))
+            scale = std::min(scale, 1.0);
+        const QSizeF fitted = size * scale;
+        target = QRectF(rect.center() - QPointF(fitted.width() / 2, fitted.height() / 2), fitted);
+    }
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, !StyleFlag(look, QStringLiteral("DisableInterpolation"), false));
+    painter.drawImage(target, bitmap.image);
+    painter.restore();
+}
+
 }  // namespace
 
 const StyleObject* TStyleDrawing::Lookup(const QString& name) const
@@ -464,44 +529,41 @@ TCustomMultiResBitmap& TStyleDrawing::bitmapsShown(const StyleObject& image, con
     return MultiResBitmapOf(*holder);
 }
 
+const StyleObject* TStyleDrawing::subImageSource(const StyleObject& subImage)
+{
+    if (const auto known = subImageSources_.find(&subImage); known != subImageSources_.end())
+        return known->second;
+    // Among the objects of the sub-image's own lookup first, then anywhere.
+    const StyleObject* lookup = &subImage;
+    while (lookup->parent() && lookup->parent() != &style_)
+        lookup = lookup->parent();
+    const QString name = StyleIdent(subImage, QStringLiteral("Source"));
+    const StyleObject* source = name.isEmpty() ? nullptr : FindPart(*lookup, name);
+    if (!source && !name.isEmpty())
+        source = FindPart(style_, name);
+    if (source && !IsImageObject(*source))
+        source = nullptr;
+    subImageSources_.emplace(&subImage, source);
+    return source;
+}
+
 void TStyleDrawing::drawImage(QPainter& painter, const StyleObject& object, const StyleObject& look, const QRectF& rect,
                               const TDrawState& state)
 {
-    QImage bitmap;
-    qreal itemScale = 1;
+    const qreal deviceScale = deviceScaleOf(painter);
+    std::optional<TScaledImage> bitmap;
     try {
-        TCustomBitmapItem* item = bitmapsShown(object, state).ItemByScale(float(deviceScaleOf(painter)), false, false);
-        bitmap = item ? item->Bitmap().image() : QImage();
-        itemScale = item && item->Scale() > 0 ? item->Scale() : 1;
+        if (!StyleInherits(look, "TSubImage")) {
+            bitmap = nearestBitmap(bitmapsShown(object, state), deviceScale);
+        } else if (const StyleObject* source = subImageSource(object)) {
+            // Decoded bitmaps hang on the image object, so the tree keeps them.
+            bitmap = cutFor(look, nearestBitmap(MultiResBitmapOf(const_cast<StyleObject&>(*source)), deviceScale));
+        }
     } catch (const Exception&) {
         return;  // a bitmap that does not decode draws nothing
     }
-    if (bitmap.isNull())
-        return;
-    const QSizeF size = QSizeF(bitmap.size()) / itemScale;
-    const QString wrap = StyleIdent(look, QStringLiteral("WrapMode"));
-    auto is = [&](const char* name) { return wrap.compare(QLatin1String(name), Qt::CaseInsensitive) == 0; };
-    if (is("Tile")) {
-        painter.fillRect(rect, QBrush(bitmap));
-        return;
-    }
-    QRectF target = rect;
-    if (is("Original"))
-        target = QRectF(rect.topLeft(), size);
-    else if (is("Center"))
-        target = QRectF(rect.center() - QPointF(size.width() / 2, size.height() / 2), size);
-    else if (!is("Stretch")) {
-        // Fit, and Place, which never enlarges.
-        qreal scale = std::min(rect.width() / size.width(), rect.height() / size.height());
-        if (is("Place"))
-            scale = std::min(scale, 1.0);
-        const QSizeF fitted = size * scale;
-        target = QRectF(rect.center() - QPointF(fitted.width() / 2, fitted.height() / 2), fitted);
-    }
-    painter.save();
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, !StyleFlag(look, QStringLiteral("DisableInterpolation"), false));
-    painter.drawImage(target, bitmap);
-    painter.restore();
+    if (bitmap)
+        drawWrapped(painter, look, rect, *bitmap);
 }
 
 void TStyleDrawing::drawText(QPainter& painter, const StyleObject& object, const QRectF& rect, const TDrawState& state) const

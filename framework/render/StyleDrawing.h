@@ -73,9 +73,12 @@ private:
     void drawNested(QPainter& painter, const StyleObject& look, const QRectF& rect, const TDrawState& state);
     const StyleObject* partFollowing(const StyleObject& object, const QString& name, int depth) const;
     void drawLinks(QPainter& painter, const StyleObject& object, const QRectF& rect, const TDrawState& state);
-    // A TImage part's bitmap by its wrap mode.
+    // A TImage part's bitmap by its wrap mode; a TSubImage's cut from its source's.
     void drawImage(QPainter& painter, const StyleObject& object, const StyleObject& look, const QRectF& rect,
                    const TDrawState& state);
+    // The image object a sub-image's Source names, or nullptr. Cached for
+    // the life of this object.
+    const StyleObject* subImageSource(const StyleObject& subImage);
     // The image's own bitmaps, or those its bitmap animation ends at in state.
     TCustomMultiResBitmap& bitmapsShown(const StyleObject& image, const TDrawState& state);
     void drawText(QPainter& painter, const StyleObject& object, const QRectF& rect, const TDrawState& state) const;
@@ -90,6 +93,7 @@ private:
     std::vector<const StyleObject*> following_;
     using SliceKey = std::tuple<const StyleObject*, const CollectionItem*>;
     std::map<SliceKey, QPixmap> slices_;
+    std::map<const StyleObject*, const StyleObject*> subImageSources_;
     // An image holding each animated bitmap value drawn, so it decodes once.
     std::map<const Value*, std::unique_ptr<StyleObject>> animatedImages_;
 };

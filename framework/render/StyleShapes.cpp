@@ -162,9 +162,21 @@ QPainterPath cornerPath(const StyleObject& shape, const QRectF& r, qreal rx, qre
     return path;
 }
 
+// The path as text where the shape carries it, else as the binary points
+// the framework's own tools write.
+QPainterPath storedPath(const StyleObject& shape)
+{
+    const Value* text = shape.property(QStringLiteral("Data.Data"));
+    if (const auto* data = text ? text->as<QString>() : nullptr)
+        return ParsePathData(*data);
+    const Value* points = shape.property(QStringLiteral("Data.Path"));
+    const auto* bytes = points ? points->as<BinaryValue>() : nullptr;
+    return bytes ? DecodePathPoints(bytes->bytes) : QPainterPath();
+}
+
 QPainterPath dataPath(const StyleObject& shape, const QRectF& r)
 {
-    QPainterPath path = ParsePathData(StyleIdent(shape, QStringLiteral("Data.Data")));
+    QPainterPath path = storedPath(shape);
     const QRectF bounds = path.boundingRect();
     if (path.isEmpty() || bounds.isEmpty())
         return path;

@@ -260,6 +260,7 @@ std::vector<ClassInfo> BuildClassTable()
         .other("DisableInterpolation", B(false))
         .collection("MultiResBitmap", "TFixedBitmapItem")
         .other("WrapMode", E("Fit"));
+    add("TSubImage", "TImage").other("Source").object("SourceRect", "TBounds");
     add("TStyleObject", "TControl").other("SourceLookup", S("")).collection("SourceLink", "TBitmapLink");
     add("TActiveStyleObject", "TStyleObject").collection("ActiveLink", "TBitmapLink").other("ActiveTrigger", E("Selected"));
     add("TButtonStyleObject", "TStyleObject")

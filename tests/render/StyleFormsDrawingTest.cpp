@@ -9,6 +9,11 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QtEndian>
+
+#include <bit>
+#include <cmath>
+#include <limits>
 
 #include <gtest/gtest.h>
 
@@ -21,11 +26,37 @@ const QRgb kBlue = qRgb(0, 0, 255);
 const QRgb kGreen = qRgb(0, 255, 0);
 const QRgb kYellow = qRgb(255, 255, 0);
 
+// Bytes in the text encoding's binary form.
+QString binaryOf(const QByteArray& bytes)
+{
+    return QStringLiteral("{%1}").arg(QString::fromLatin1(bytes.toHex().toUpper()));
+}
+
 // A one-colour bitmap in the text encoding's binary form.
 QString pngOf(QRgb color)
 {
-    return QStringLiteral("{%1}").arg(QString::fromLatin1(testimages::filledPng(4, 4, color).toHex().toUpper()));
+    return binaryOf(testimages::filledPng(4, 4, color));
 }
+
+// A path's points as the framework's tools store them: a count, then a
+// kind byte and two floats each, all little-endian.
+struct StoredPoint {
+    quint8 kind;
+    float x, y;
+};
+QByteArray pathBytes(std::initializer_list<StoredPoint> points, std::optional<qint32> count = std::nullopt)
+{
+    QByteArray bytes(4, '\0');
+    qToLittleEndian(count.value_or(qint32(points.size())), bytes.data());
+    for (const StoredPoint& p : points) {
+        char record[9] = {char(p.kind)};
+        qToLittleEndian(std::bit_cast<quint32>(p.x), record + 1);
+        qToLittleEndian(std::bit_cast<quint32>(p.y), record + 5);
+        bytes.append(record, sizeof record);
+    }
+    return bytes;
+}
+const quint8 kMove = 0, kLine = 1, kCurve = 2, kClose = 3;
 
 std::unique_ptr<StyleObject> styleOf(const QString& objects)
 {
@@ -97,6 +128,56 @@ TEST(PathData, ReadsEveryCommandAbsoluteAndRelative)
         EXPECT_NEAR(bounds.top(), c.bounds.top(), 0.05);
         EXPECT_NEAR(bounds.width(), c.bounds.width(), 0.05);
         EXPECT_NEAR(bounds.height(), c.bounds.height(), 0.05);
+    }
+}
+
+TEST(PathData, DecodesStoredPointsAsTheirTextForm)
+{
+    const struct {
+        QByteArray stored;
+        const char* text;
+    } cases[] = {
+        {pathBytes({{kMove, 0, 0}, {kLine, 10, 0}, {kLine, 10, 10}, {kLine, 0, 10}, {kClose, 0, 0}}),
+         "M0,0 L10,0 L10,10 L0,10 Z"},
+        {pathBytes({{kMove, 0, 10}, {kCurve, 0, 0}, {kCurve, 10, 0}, {kCurve, 10, 10}, {kCurve, 10, 20},
+                    {kCurve, 20, 20}, {kCurve, 20, 10}}),
+         "M0,10 C0,0 10,0 10,10 C10,20 20,20 20,10"},
+        {pathBytes({{kMove, 1.5f, -2}, {kLine, 3, 4}, {kMove, 5, 5}, {kLine, 6, 5}}), "M1.5,-2 L3,4 M5,5 L6,5"},
+        {pathBytes({}), ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(DecodePathPoints(c.stored), ParsePathData(QString::fromLatin1(c.text)));
+    }
+}
+
+TEST(PathData, DamagedStoredPointsGiveNoPath)
+{
+    const QByteArray line = pathBytes({{kMove, 0, 0}, {kLine, 10, 10}});
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float infinity = std::numeric_limits<float>::infinity();
+    const struct {
+        const char* fault;
+        QByteArray stored;
+    } cases[] = {
+        {"shorter than a count", QByteArray("\x01\x00\x00", 3)},
+        {"a record cut short", line.chopped(1)},
+        {"a byte after the records", line + '\0'},
+        {"a count above the records", pathBytes({{kMove, 0, 0}}, 2)},
+        {"a huge count", pathBytes({{kMove, 0, 0}}, std::numeric_limits<qint32>::max())},
+        {"a negative count", pathBytes({}, -1)},
+        {"an unknown kind", pathBytes({{kMove, 0, 0}, {4, 10, 10}})},
+        {"a curve of two points", pathBytes({{kMove, 0, 0}, {kCurve, 5, 0}, {kCurve, 10, 10}})},
+        {"a curve broken by a line", pathBytes({{kMove, 0, 0}, {kCurve, 5, 0}, {kLine, 5, 5}, {kCurve, 10, 10}})},
+        {"a fourth curve point", pathBytes({{kMove, 0, 0}, {kCurve, 1, 0}, {kCurve, 2, 0}, {kCurve, 3, 0}, {kCurve, 4, 0}})},
+        {"not a number", pathBytes({{kMove, 0, 0}, {kLine, nan, 10}})},
+        {"an infinite coordinate", pathBytes({{kMove, 0, 0}, {kLine, 10, -infinity}})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fault);
+        const QPainterPath path = DecodePathPoints(c.stored);
+        EXPECT_TRUE(path.isEmpty());
+        EXPECT_EQ(path.elementCount(), 0);
     }
 }
 
@@ -282,12 +363,120 @@ TEST(StyleForms, ShapesAsTheyAre)
     // A path fits its data into the shape, keeping its proportions.
     const QImage path = shape("TPath", "Data.Data = 'M0,0 L10,0 L10,10 L0,10 Z'\n WrapMode = Fit");
     EXPECT_EQ(coloured(path, kRed), QRect(10, 0, 40, 40));
-    // Data held as binary points is a layout not read here: nothing is drawn.
+    // Data.Data is the text form; binary bytes under it are no path.
     EXPECT_TRUE(coloured(shape("TPath", "Data.Data = {0000000000000000000020410000000001000000}"), kRed).isEmpty());
     // A quarter pie from three o'clock clockwise down to six.
     const QImage pie = shape("TPie", "StartAngle = 0\n EndAngle = 90");
     EXPECT_TRUE(near(pie.pixel(40, 28), kRed));
     EXPECT_FALSE(near(pie.pixel(40, 12), kRed));
+}
+
+TEST(StyleForms, PathsStoredAsPointsDrawAsTheirText)
+{
+    auto path = [](const QString& data) {
+        return drawn(QStringLiteral("object TPath\n StyleName = 'look'\n Fill.Color = claRed\n Stroke.Kind = None\n"
+                                    " WrapMode = Fit\n %1\nend")
+                         .arg(data),
+                     {60, 40});
+    };
+    const QByteArray square = pathBytes({{kMove, 0, 0}, {kLine, 10, 0}, {kLine, 10, 10}, {kLine, 0, 10}, {kClose, 0, 0}});
+    const QImage text = path(QStringLiteral("Data.Data = 'M0,0 L10,0 L10,10 L0,10 Z'"));
+    EXPECT_EQ(coloured(text, kRed), QRect(10, 0, 40, 40));
+    EXPECT_EQ(path(QStringLiteral("Data.Path = ") + binaryOf(square)), text);
+    // The text form wins where a shape carries both.
+    EXPECT_EQ(path(QStringLiteral("Data.Data = 'M0,0 L10,0 L10,10 L0,10 Z'\n Data.Path = ") +
+                   binaryOf(pathBytes({{kMove, 0, 0}, {kLine, 20, 0}, {kLine, 20, 10}, {kClose, 0, 0}}))),
+              text);
+    // A curve bulges past the line between its ends.
+    const QImage curve = path(QStringLiteral("Data.Path = ") +
+                              binaryOf(pathBytes({{kMove, 0, 0}, {kLine, 10, 0}, {kCurve, 10, 10}, {kCurve, 0, 10},
+                                                  {kCurve, 0, 0}, {kClose, 0, 0}})));
+    EXPECT_TRUE(near(curve.pixel(30, 5), kRed));
+    EXPECT_FALSE(near(curve.pixel(12, 38), kRed));
+    // Damaged points draw nothing at all.
+    EXPECT_TRUE(coloured(path(QStringLiteral("Data.Path = ") + binaryOf(square.chopped(1))), kRed).isEmpty());
+}
+
+// A style whose lookup "look" holds a sub-image cutting from "atlas", an
+// image of 8 x 4 pixels at that scale, red on its left half, blue on its
+// right, inside another lookup; then the objects besides.
+QString subImageStyle(const QString& subImage, qreal scale = 1, const QString& besides = {})
+{
+    QImage atlas(QSize(8, 4) * scale, QImage::Format_ARGB32);
+    atlas.fill(kRed);
+    for (int y = 0; y < atlas.height(); ++y)
+        for (int x = atlas.width() / 2; x < atlas.width(); ++x)
+            atlas.setPixel(x, y, kBlue);
+    return QStringLiteral("object TLayout\n StyleName = 'images'\n"
+                          " object TImage\n  StyleName = 'atlas'\n  MultiResBitmap = <\n  item\n  Scale = %1\n"
+                          "  PNG = %2\n  end>\n end\nend\n"
+                          "object TLayout\n StyleName = 'look'\n object TSubImage\n  Align = Client\n"
+                          "  DisableInterpolation = True\n  %3\n end\n%4\nend")
+        .arg(scale)
+        .arg(binaryOf(testimages::pngBytes(atlas)), subImage, besides);
+}
+
+TEST(StyleForms, ASubImageDrawsTheRectangleItCutsFromItsSource)
+{
+    const struct {
+        const char* subImage;
+        qreal atlasScale;
+        QRect red;
+        QRect blue;
+    } cases[] = {
+        // No rectangle, or an empty one: the whole bitmap.
+        {"Source = atlas\n WrapMode = Original", 1, {0, 0, 4, 4}, {4, 0, 4, 4}},
+        {"Source = atlas\n WrapMode = Original\n SourceRect.Rect = '(4,0,2,4)'", 1, {0, 0, 4, 4}, {4, 0, 4, 4}},
+        {"Source = atlas\n WrapMode = Original\n SourceRect.Left = 4\n SourceRect.Right = 8\n SourceRect.Bottom = 4", 1,
+         {}, {0, 0, 4, 4}},
+        {"Source = atlas\n WrapMode = Original\n SourceRect.Rect = '(0,0,4,4)'", 1, {0, 0, 4, 4}, {}},
+        {"Source = ATLAS\n WrapMode = Stretch\n SourceRect.Rect = '(5,1,7,3)'", 1, {}, {0, 0, 40, 40}},
+        // Clipped to the bitmap; nothing when outside it.
+        {"Source = atlas\n WrapMode = Original\n SourceRect.Rect = '(2,-3,12,4)'", 1, {0, 0, 2, 4}, {2, 0, 4, 4}},
+        {"Source = atlas\n WrapMode = Original\n SourceRect.Rect = '(20,0,30,4)'", 1, {}, {}},
+        // The rectangle is in scale 1 pixels, whatever the source's scale.
+        {"Source = atlas\n WrapMode = Original\n SourceRect.Rect = '(3,0,5,4)'", 2, {0, 0, 1, 4}, {1, 0, 1, 4}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.subImage);
+        const QImage image = drawn(subImageStyle(QLatin1String(c.subImage), c.atlasScale));
+        EXPECT_EQ(coloured(image, kRed), c.red);
+        EXPECT_EQ(coloured(image, kBlue), c.blue);
+    }
+}
+
+TEST(StyleForms, ASubImageWithoutAnImageToCutDrawsOnlyItsChildren)
+{
+    const char* const cases[] = {
+        "",
+        "Source = nothere",
+        "Source = plain",
+        "Source = blank",
+        "Source = broken",
+    };
+    const QString others = QStringLiteral(
+        "object TRectangle\n StyleName = 'plain'\n Fill.Color = claRed\nend\n"
+        "object TImage\n StyleName = 'blank'\nend\n"
+        "object TImage\n StyleName = 'broken'\n MultiResBitmap = <\n item\n PNG = {89504E47}\n end>\nend\n");
+    const QString child = QStringLiteral(
+        "\n object TRectangle\n  Fill.Color = claLime\n  Stroke.Kind = None\n  Align = Top\n  Size.Height = 5\n end");
+    for (const char* subImage : cases) {
+        SCOPED_TRACE(subImage);
+        const QImage image = drawn(others + subImageStyle(QLatin1String(subImage) + child));
+        EXPECT_TRUE(coloured(image, kRed).isEmpty());
+        EXPECT_EQ(coloured(image, kGreen), QRect(0, 0, 40, 5));
+    }
+}
+
+TEST(StyleForms, ASubImagesSourceIsFoundInItsOwnLookupFirst)
+{
+    // An image of the same name inside the lookup, not drawn itself, wins
+    // over the one in another lookup.
+    const QString own = QStringLiteral("object TImage\n StyleName = 'atlas'\n Visible = False\n"
+                                       " MultiResBitmap = <\n item\n PNG = %1\n end>\nend")
+                            .arg(pngOf(kYellow));
+    EXPECT_EQ(coloured(drawn(subImageStyle(QStringLiteral("Source = atlas\n WrapMode = Stretch"), 1, own)), kYellow),
+              QRect(0, 0, 40, 40));
 }
 
 TEST(StyleForms, GradientsAtAnyAngleAndRadial)
