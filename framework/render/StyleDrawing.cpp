@@ -20,6 +20,18 @@ namespace fmx {
 
 namespace {
 
+// The first object of root's tree with that object name (case does not matter).
+const StyleObject* FindNamedObject(const StyleObject& root, const QString& name)
+{
+    for (const auto& child : root.children()) {
+        if (child->objectName.compare(name, Qt::CaseInsensitive) == 0)
+            return child.get();
+        if (const StyleObject* found = FindNamedObject(*child, name))
+            return found;
+    }
+    return nullptr;
+}
+
 double linkNumber(const CollectionItem& item, const char* path, double fallback = 0)
 {
     const Value* value = findProperty(item.properties, QLatin1String(path));
@@ -538,9 +550,14 @@ const StyleObject* TStyleDrawing::subImageSource(const StyleObject& subImage)
     while (lookup->parent() && lookup->parent() != &style_)
         lookup = lookup->parent();
     const QString name = StyleIdent(subImage, QStringLiteral("Source"));
-    const StyleObject* source = name.isEmpty() ? nullptr : FindPart(*lookup, name);
+    // Source refers to a component by its name; a style name serves when none has it.
+    const auto find = [&name](const StyleObject& root) {
+        const StyleObject* named = FindNamedObject(root, name);
+        return named ? named : FindPart(root, name);
+    };
+    const StyleObject* source = name.isEmpty() ? nullptr : find(*lookup);
     if (!source && !name.isEmpty())
-        source = FindPart(style_, name);
+        source = find(style_);
     if (source && !IsImageObject(*source))
         source = nullptr;
     subImageSources_.emplace(&subImage, source);

@@ -479,6 +479,16 @@ TEST(StyleForms, ASubImagesSourceIsFoundInItsOwnLookupFirst)
               QRect(0, 0, 40, 40));
 }
 
+TEST(StyleForms, ASubImagesSourceNamesItsImageAsAComponent)
+{
+    // The reference is the object's own name, though it has a style name too.
+    const QString named = QStringLiteral("object Glyphs: TImage\n StyleName = 'atlas'\n Visible = False\n"
+                                         " MultiResBitmap = <\n item\n PNG = %1\n end>\nend")
+                              .arg(pngOf(kYellow));
+    EXPECT_EQ(coloured(drawn(subImageStyle(QStringLiteral("Source = Glyphs\n WrapMode = Stretch"), 1, named)), kYellow),
+              QRect(0, 0, 40, 40));
+}
+
 TEST(StyleForms, GradientsAtAnyAngleAndRadial)
 {
     const QString gradient = QStringLiteral(
