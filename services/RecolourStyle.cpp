@@ -22,12 +22,6 @@ QString joined(const QString& path, const QString& name)
     return path.isEmpty() ? name : path + u'.' + name;
 }
 
-bool holdsObject(const StyleObject& object, const QString& path)
-{
-    const std::optional<Value> value = registry().value(object, path);
-    return value && value->is<SubObject>();
-}
-
 bool isStored(const StyleObject& object, const QString& path)
 {
     return object.property(registry().storagePath(object, path)) != nullptr;
@@ -100,7 +94,7 @@ void AdjustColorProperties(StyleObject& object, const QString& path, bool colors
         const QString at = joined(path, property.name);
         if (colors && IsColorPropertyName(property.name))
             AdjustColorAt(object, at, edit);
-        else if (!holdsObject(object, at))
+        else if (!registry().holdsObject(object, at))
             continue;
         else if (property.name == QLatin1String("Gradient"))
             AdjustGradientPoints(object, path, at, edit);
@@ -115,7 +109,7 @@ void ApplyFontFamily(StyleObject& object, const QString& family)
 {
     const QString font = QStringLiteral("Font");
     for (const ObjectProperty& property : registry().enumerateProperties(object))
-        if (property.name == font && holdsObject(object, font))
+        if (property.name == font && registry().holdsObject(object, font))
             SetChangedValue(object, font + QStringLiteral(".Family"), family);
 }
 

@@ -21,63 +21,58 @@ bool MayHoldBitmap(const Value& value)
     return value.is<BinaryValue>() || value.is<SubObject>() || value.is<CollectionValue>() || value.is<ListValue>();
 }
 
-QString ObjectName(const StyleObject& object)
-{
-    const QString name = object.styleName();
-    return name.isEmpty() ? object.className : name;
-}
-
 class BitmapFinder {
 public:
     std::vector<TStyleBitmap> found;
 
-    void walkObject(StyleObject& object, const QString& path)
+    void walkObject(StyleObject& object)
     {
         const bool image = IsImageObject(object);
         if (image)
-            addImageItems(object, path);
+            addImageItems(object);
         for (Property& property : object.properties)
             if (!(image && property.name == kMultiResBitmap))
-                walkValue(object, path, property.name, property.name, property.value);
+                walkValue(object, property.name, property.name, property.value);
         for (const auto& child : object.children())
-            walkObject(*child, path.isEmpty() ? ObjectName(*child) : path + u'/' + ObjectName(*child));
+            walkObject(*child);
     }
 
 private:
-    void addImageItems(StyleObject& object, const QString& path)
+    // Places are named only for what is found: most objects hold no bitmap.
+    void addImageItems(StyleObject& object)
     {
         const TCustomMultiResBitmap& bitmaps = MultiResBitmapOf(object);
         for (int i = 0; i < bitmaps.Count(); ++i) {
             TCustomBitmapItem& item = bitmaps.Items(i);
             if (!item.IsEmpty())
-                found.emplace_back(object, QStringLiteral("%1: MultiResBitmap, scale %2").arg(path).arg(item.Scale()), item);
+                found.emplace_back(object,
+                                   QStringLiteral("%1: MultiResBitmap, scale %2").arg(StyleObjectPlace(object)).arg(item.Scale()),
+                                   item);
         }
     }
 
     // top: the object's own property the value lies in.
-    void walkProperties(StyleObject& object, const QString& path, const QString& top, const QString& name,
-                        std::vector<Property>& properties)
+    void walkProperties(StyleObject& object, const QString& top, const QString& name, std::vector<Property>& properties)
     {
         for (Property& property : properties)
             if (MayHoldBitmap(property.value))  // the name is built only for these
-                walkValue(object, path, top, name + u'.' + property.name, property.value);
+                walkValue(object, top, name + u'.' + property.name, property.value);
     }
 
-    void walkValue(StyleObject& object, const QString& path, const QString& top, const QString& name, Value& value)
+    void walkValue(StyleObject& object, const QString& top, const QString& name, Value& value)
     {
         if (const auto* binary = value.as<BinaryValue>()) {
             if (IsPng(binary->bytes))
-                found.emplace_back(object, path + QStringLiteral(": ") + name, value, top);
+                found.emplace_back(object, StyleObjectPlace(object) + QStringLiteral(": ") + name, value, top);
         } else if (auto* sub = value.as<SubObject>()) {
-            walkProperties(object, path, top, name, sub->properties);
+            walkProperties(object, top, name, sub->properties);
         } else if (auto* collection = value.as<CollectionValue>()) {
-            walkProperties(object, path, top, name, collection->properties);
+            walkProperties(object, top, name, collection->properties);
             for (size_t i = 0; i < collection->items.size(); ++i)
-                walkProperties(object, path, top, QStringLiteral("%1[%2]").arg(name).arg(i),
-                               collection->items[i].properties);
+                walkProperties(object, top, QStringLiteral("%1[%2]").arg(name).arg(i), collection->items[i].properties);
         } else if (auto* list = value.as<ListValue>()) {
             for (Value& item : list->items)
-                walkValue(object, path, top, name, item);
+                walkValue(object, top, name, item);
         }
     }
 };
@@ -128,9 +123,22 @@ void TStyleBitmap::edit(const std::function<void(TBitmap&)>& change)
     png_->as<BinaryValue>()->bytes = bytes;
 }
 
+QString StyleObjectPlace(const StyleObject& object)
+{
+    return object.parent() ? StyleObjectPlace(StyleObjectPlace(*object.parent()), object) : QString();
+}
+
+QString StyleObjectPlace(const QString& parentPlace, const StyleObject& object)
+{
+    QString name = object.styleName();
+    if (name.isEmpty())
+        name = object.className;
+    return parentPlace.isEmpty() ? name : parentPlace + u'/' + name;
+}
+
 std::vector<TStyleBitmap> FindStyleBitmaps(StyleObject& root)
 {
     BitmapFinder finder;
-    finder.walkObject(root, QString());
+    finder.walkObject(root);
     return std::move(finder.found);
 }

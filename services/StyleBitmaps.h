@@ -46,6 +46,12 @@ private:
     bool isDecoded_ = false;
 };
 
+// Where an object sits, by the style names (class names where none) from
+// below the root down to it: "buttonstyle/background".
+QString StyleObjectPlace(const fmx::StyleObject& object);
+// The same from the place of the object's parent, for a walk down the tree.
+QString StyleObjectPlace(const QString& parentPlace, const fmx::StyleObject& object);
+
 // Depth first, each object before its children, its image items before its
 // other PNG data in property order. Empty items and empty PNG data are left
 // out. Pointers into root's properties: valid while the tree's shape stays.

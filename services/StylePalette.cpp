@@ -17,48 +17,68 @@ namespace {
 
 const ClassRegistry& registry() { return ClassRegistry::instance(); }
 
-QString ObjectPlace(const StyleObject& object)
-{
-    QStringList names;
-    for (const StyleObject* at = &object; at && at->parent(); at = at->parent()) {
-        const QString name = at->styleName();
-        names.prepend(name.isEmpty() ? at->className : name);
-    }
-    return names.join(u'/');
-}
+// The colour properties Apply All recolours: colour-named ones, at the top
+// of an object and inside the brushes it walks.
+class TColorCollector {
+public:
+    QHash<TAlphaColor, TPaletteColor> colors;
 
-// The properties Apply All recolours: colour-named ones, and those inside the brushes it walks.
-void CollectColorProperties(const StyleObject& object, const QString& place, const QString& path,
-                            QHash<TAlphaColor, TPaletteColor>& colors)
-{
-    registry().forEachProperty(object, path, [&](const QString& name, PropertyKind, const PropertyInfo*) {
-        // Most properties are neither; their values are not read.
-        const bool isColor = IsColorPropertyName(name);
-        if (!isColor && !IsWalkedBrushName(name))
-            return;
+    void collectTree(const StyleObject& object, const QString& place)
+    {
+        for (const auto& child : object.children()) {
+            const QString childPlace = StyleObjectPlace(place, *child);
+            collectProperties(*child, childPlace, QString());
+            collectTree(*child, childPlace);
+        }
+    }
+
+private:
+    static bool isRead(QStringView name) { return IsColorPropertyName(name) || IsWalkedBrushName(name); }
+
+    // A class's properties are filtered once: most are neither colours nor brushes.
+    const std::vector<const PropertyInfo*>& readProperties(const QString& className)
+    {
+        auto found = readProperties_.find(className);
+        if (found == readProperties_.end()) {
+            std::vector<const PropertyInfo*> read;
+            for (const PropertyInfo* p : registry().properties(className))
+                if (isRead(p->name))
+                    read.push_back(p);
+            found = readProperties_.insert(className, std::move(read));
+        }
+        return *found;
+    }
+
+    void collectProperties(const StyleObject& object, const QString& place, const QString& path)
+    {
+        for (const PropertyInfo* p : readProperties(registry().classOf(object, path)))
+            collectProperty(object, place, path, p->name);
+        for (const Property* p : registry().unlistedProperties(object, path))
+            if (isRead(p->name))
+                collectProperty(object, place, path, p->name);
+    }
+
+    void collectProperty(const StyleObject& object, const QString& place, const QString& path, const QString& name)
+    {
         const QString at = path.isEmpty() ? name : path + u'.' + name;
+        if (!IsColorPropertyName(name)) {
+            if (registry().holdsObject(object, at))
+                collectProperties(object, place, at);
+            return;
+        }
         const std::optional<Value> value = registry().value(object, at);
         if (!value)
             return;
-        if (!isColor) {
-            if (value->is<SubObject>())
-                CollectColorProperties(object, place, at, colors);
-        } else if (const std::optional<TAlphaColor> color = colorValue(*value)) {
+        if (const std::optional<TAlphaColor> color = colorValue(*value)) {
             TPaletteColor& entry = colors[*color];
             entry.color = *color;
             ++entry.count;
             entry.where << place + QStringLiteral(": ") + at;
         }
-    });
-}
-
-void CollectObjectColors(const StyleObject& object, QHash<TAlphaColor, TPaletteColor>& colors)
-{
-    for (const auto& child : object.children()) {
-        CollectColorProperties(*child, ObjectPlace(*child), QString(), colors);
-        CollectObjectColors(*child, colors);
     }
-}
+
+    QHash<QString, std::vector<const PropertyInfo*>> readProperties_;
+};
 
 bool MoreUsed(const TPaletteColor& x, const TPaletteColor& y)
 {
@@ -129,9 +149,9 @@ std::vector<TPaletteColor> MainBitmapColors(StyleObject& root)
 
 std::vector<TPaletteColor> StylePalette(StyleObject& root)
 {
-    QHash<TAlphaColor, TPaletteColor> properties;
-    CollectObjectColors(root, properties);
-    std::vector<TPaletteColor> palette(properties.cbegin(), properties.cend());
+    TColorCollector properties;
+    properties.collectTree(root, QString());
+    std::vector<TPaletteColor> palette(properties.colors.cbegin(), properties.colors.cend());
     std::sort(palette.begin(), palette.end(), MoreUsed);
     for (TPaletteColor& color : MainBitmapColors(root))
         palette.push_back(std::move(color));

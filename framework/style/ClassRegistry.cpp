@@ -56,8 +56,7 @@ size_t ClassRegistry::NameHash::operator()(QStringView name) const noexcept
 
 bool ClassRegistry::NameEqual::operator()(QStringView a, QStringView b) const noexcept
 {
-    // Names are nearly always written as declared: the exact test settles most.
-    return a.size() == b.size() && (a == b || a.compare(b, Qt::CaseInsensitive) == 0);
+    return SameName(a, b);
 }
 
 ClassRegistry::ClassRegistry()
@@ -185,32 +184,33 @@ std::optional<Value> ClassRegistry::defaultValue(QStringView className, const QS
     return std::nullopt;
 }
 
-void ClassRegistry::forEachProperty(const StyleObject& object, const QString& path,
-                                    const PropertyVisitor& visit) const
+std::vector<const Property*> ClassRegistry::unlistedProperties(const StyleObject& object, const QString& path) const
 {
-    const ClassInfo* cls = findClass(classOf(object, path));
-    if (cls)
-        for (const PropertyInfo* p : published_[size_t(cls - classes_.data())])
-            visit(p->name, p->kind, p);
-
     const std::vector<Property>* carried = &object.properties;
     if (!path.isEmpty()) {
         const Value* held = object.property(storagePath(object, path));
         const auto* sub = held ? held->as<SubObject>() : nullptr;
         carried = sub ? &sub->properties : nullptr;
     }
-    if (carried)
-        for (const Property& p : *carried)
-            if (!findPublished(cls, p.name))
-                visit(p.name, p.value.is<SubObject>() ? PropertyKind::Object : PropertyKind::Other, nullptr);
+    std::vector<const Property*> unlisted;
+    if (!carried)
+        return unlisted;
+    const ClassInfo* cls = findClass(classOf(object, path));
+    for (const Property& p : *carried)
+        if (!findPublished(cls, p.name))
+            unlisted.push_back(&p);
+    return unlisted;
 }
 
 std::vector<ObjectProperty> ClassRegistry::enumerateProperties(const StyleObject& object, const QString& path) const
 {
+    const std::vector<const PropertyInfo*>& listed = properties(classOf(object, path));
     std::vector<ObjectProperty> list;
-    forEachProperty(object, path, [&list](const QString& name, PropertyKind kind, const PropertyInfo* info) {
-        list.push_back({name, kind, info ? info->objectClass : QString(), info});
-    });
+    list.reserve(listed.size());
+    for (const PropertyInfo* p : listed)
+        list.push_back({p->name, p->kind, p->objectClass, p});
+    for (const Property* p : unlistedProperties(object, path))
+        list.push_back({p->name, p->value.is<SubObject>() ? PropertyKind::Object : PropertyKind::Other, {}, nullptr});
     return list;
 }
 
@@ -219,6 +219,14 @@ std::optional<Value> ClassRegistry::value(const StyleObject& object, const QStri
     if (const Value* stored = object.property(storagePath(object, path)))
         return *stored;
     return defaultValue(object.className, path);
+}
+
+bool ClassRegistry::holdsObject(const StyleObject& object, const QString& path) const
+{
+    if (const Value* stored = object.property(storagePath(object, path)))
+        return stored->is<SubObject>();
+    const std::optional<Value> fallback = defaultValue(object.className, path);
+    return fallback && fallback->is<SubObject>();
 }
 
 void ClassRegistry::setValue(StyleObject& object, const QString& path, Value value) const

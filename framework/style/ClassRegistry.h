@@ -15,7 +15,6 @@
 #include <QString>
 #include <QStringView>
 
-#include <functional>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -79,12 +78,13 @@ public:
     // class at path, then those the object carries there that the registry
     // does not list. An unknown class exposes only what it carries.
     std::vector<ObjectProperty> enumerateProperties(const StyleObject& object, const QString& path = {}) const;
-    // The same properties in the same order, for a reader that keeps none of
-    // them: nothing is copied. The object must not change during the visit.
-    using PropertyVisitor = std::function<void(const QString& name, PropertyKind kind, const PropertyInfo* info)>;
-    void forEachProperty(const StyleObject& object, const QString& path, const PropertyVisitor& visit) const;
+    // The second part of that list: what the object carries at path that
+    // the registry does not list for the class there.
+    std::vector<const Property*> unlistedProperties(const StyleObject& object, const QString& path = {}) const;
     // The stored value, else the default; empty when there is neither.
     std::optional<Value> value(const StyleObject& object, const QString& path) const;
+    // Whether that value is a sub-object, without copying it.
+    bool holdsObject(const StyleObject& object, const QString& path) const;
     // Always stores the value, so it is written even when it equals a
     // default. A brush's Color is held apart from its gradient's points:
     // setting it leaves them as they are.

@@ -24,7 +24,7 @@ namespace {
 Property* findDirect(std::vector<Property>& properties, QStringView name)
 {
     auto it = std::find_if(properties.begin(), properties.end(),
-                           [&](const Property& p) { return p.name.compare(name, Qt::CaseInsensitive) == 0; });
+                           [&](const Property& p) { return SameName(p.name, name); });
     return it == properties.end() ? nullptr : &*it;
 }
 

@@ -148,6 +148,13 @@ struct Value {
     bool operator==(const Value& other) const { return data == other.data; }
 };
 
+// Property and class names compare without case. Files nearly always write
+// them as declared, so the exact test settles most lookups.
+inline bool SameName(QStringView a, QStringView b)
+{
+    return a.size() == b.size() && (a == b || a.compare(b, Qt::CaseInsensitive) == 0);
+}
+
 struct Property {
     Property() = default;
     Property(QString name, Value value = {}, bool transient = false)
