@@ -45,11 +45,11 @@ QGradientStops gradientStops(const StyleObject& shape, const QString& brush)
 QBrush gradientBrush(const StyleObject& shape, const QString& brush, const QRectF& r)
 {
     const QString gradient = brush + QStringLiteral(".Gradient.");
+    // Each coordinate keeps its own default: a file writes only those that differ.
     auto position = [&](const char* name, QPointF fallback) {
         const QString path = gradient + QLatin1String(name);
-        if (!shape.property(path + QStringLiteral(".X")) && !shape.property(path + QStringLiteral(".Y")))
-            return fallback;
-        return QPointF(StyleNumber(shape, path + QStringLiteral(".X")), StyleNumber(shape, path + QStringLiteral(".Y")));
+        return QPointF(StyleNumber(shape, path + QStringLiteral(".X"), fallback.x()),
+                       StyleNumber(shape, path + QStringLiteral(".Y"), fallback.y()));
     };
     const QTransform toShape = QTransform::fromTranslate(r.left(), r.top()).scale(r.width(), r.height());
     if (is(StyleIdent(shape, gradient + QStringLiteral("Style")), "Radial")) {

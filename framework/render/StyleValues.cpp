@@ -182,8 +182,10 @@ bool StyleHasMember(const StyleObject& object, const QString& path, const char* 
 
 QSizeF StyleSize(const StyleObject& object)
 {
-    const bool newer = (object.property(QStringLiteral("Size.Width")) || object.property(QStringLiteral("Size.Height"))) &&
-                       !StyleFlag(object, QStringLiteral("Size.PlatformDefault"), false);
+    // Newer files write Size.Width and Size.Height, older ones Width and
+    // Height. A written size is the part's size, whatever PlatformDefault says:
+    // the platform's default for a style part is not known here.
+    const bool newer = object.property(QStringLiteral("Size.Width")) || object.property(QStringLiteral("Size.Height"));
     const QString prefix = newer ? QStringLiteral("Size.") : QString();
     return {StyleNumber(object, prefix + QStringLiteral("Width")), StyleNumber(object, prefix + QStringLiteral("Height"))};
 }

@@ -197,6 +197,7 @@ TEST(StyleForms, SizesPositionsAndMarginsInEveryForm)
         QRect expected;
     } cases[] = {
         {"Align = Left\n Size.Width = 10\n Size.PlatformDefault = False", {0, 0, 10, 40}},
+        {"Size.Width = 10\n Size.Height = 6\n Size.PlatformDefault = True", {0, 0, 10, 6}},
         {"Align = alLeft\n Width = 10", {0, 0, 10, 40}},
         {"Align = Top\n Size.Height = 8\n Width = 30", {0, 0, 40, 8}},
         {"Align = vaBottom\n Height = 8", {0, 32, 40, 8}},
@@ -227,6 +228,8 @@ TEST(StyleForms, OlderBrushKindsAndSides)
         {"Fill.Kind = bkSolid\n Fill.Color = claRed\n Stroke.Kind = bkNone", kRed, kRed},
         {"Fill.Kind = bkNone\n Stroke.Kind = bkSolid\n Stroke.Color = claBlue", qRgb(255, 255, 255), kBlue},
         {"Fill.Kind = bkNone\n Stroke.Color = claBlue\n Sides = [sdRight]", qRgb(255, 255, 255), qRgb(255, 255, 255)},
+        {"Fill.Kind = bkNone\n Stroke.Color = claBlue\n Sides = [vgSideLeft]", qRgb(255, 255, 255), kBlue},
+        {"Fill.Kind = bkNone\n Stroke.Color = claBlue\n Sides = [vgSideRight]", qRgb(255, 255, 255), qRgb(255, 255, 255)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.shape);
@@ -499,6 +502,11 @@ TEST(StyleForms, GradientsAtAnyAngleAndRadial)
         " Fill.Gradient.StopPosition.X = 1\n Fill.Gradient.StopPosition.Y = 0.5")));
     EXPECT_TRUE(near(across.pixel(0, 5), kRed, 16)) << std::hex << across.pixel(0, 5) << " " << across.pixel(39, 5);
     EXPECT_TRUE(near(across.pixel(39, 5), kBlue, 16));
+    // Only the coordinate that differs is written: the stop keeps its Y of 1, a diagonal.
+    const QImage diagonal = drawn(gradient.arg(QStringLiteral("Fill.Gradient.StopPosition.X = 1")));
+    EXPECT_TRUE(near(diagonal.pixel(0, 0), kRed, 24)) << std::hex << diagonal.pixel(0, 0);
+    EXPECT_TRUE(near(diagonal.pixel(39, 39), kBlue, 24)) << std::hex << diagonal.pixel(39, 39);
+    EXPECT_TRUE(near(diagonal.pixel(39, 0), diagonal.pixel(0, 39), 8));
     const QImage radial = drawn(gradient.arg(QStringLiteral("Fill.Gradient.Style = Radial")));
     EXPECT_TRUE(near(radial.pixel(20, 20), kRed, 16));
     EXPECT_TRUE(near(radial.pixel(20, 0), kBlue, 16));
