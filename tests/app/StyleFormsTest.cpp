@@ -128,8 +128,9 @@ TEST_P(StyleFormsTest, TheWindowBackgroundIsTheStylesBackground)
 
 TEST_P(StyleFormsTest, ACheckedBoxDiffersFromAnUncheckedOne)
 {
-    // Check boxes, and radio buttons (the bitmap style's mark is an image
-    // whose bitmap animation ends at another bitmap when checked).
+    // Check boxes, and radio buttons: the bitmap style's mark is an image
+    // whose bitmap animation ends at another bitmap when checked, the shape
+    // styles' a circle whose colour or opacity an animation sets.
     const std::pair<const char*, const char*> pairs[] = {{"StyleTestChk", "FontPropertyChk"},
                                                          {"ColorAdjRB", "NoneRB"}};
     for (const auto& [checkedName, uncheckedName] : pairs) {
@@ -148,11 +149,13 @@ TEST_P(StyleFormsTest, ACheckedBoxDiffersFromAnUncheckedOne)
 
 TEST_P(StyleFormsTest, CaptionsStandOutFromWhatIsBehindThem)
 {
-    for (const char* name : {"Label1", "OpenStyleButton", "StyleTestChk"}) {
+    // FontPropertyChk stands in a mode rectangle, which takes the panel's look.
+    for (const char* name : {"Label1", "OpenStyleButton", "StyleTestChk", "FontPropertyChk"}) {
         SCOPED_TRACE(name);
         const QRect r = control(name).rect;
         // A check box's caption is right of its mark.
-        const QRect caption = name == std::string("StyleTestChk") ? r.adjusted(24, 0, 0, 0) : r;
+        const bool checkBox = QLatin1String(name).endsWith(QLatin1String("Chk"));
+        const QRect caption = checkBox ? r.adjusted(24, 0, 0, 0) : r;
         EXPECT_GE(captionContrast(caption), 3.0);
     }
 }
