@@ -5,6 +5,8 @@
 
 #include <QStringList>
 
+#include <algorithm>
+
 
 namespace fmx {
 
@@ -42,15 +44,23 @@ const ClassRegistry& ClassRegistry::instance()
 
 size_t ClassRegistry::NameHash::operator()(QStringView name) const noexcept
 {
-    size_t hash = 0;
-    for (const QChar c : name) {
-        const char16_t unit = c.unicode();
+    // Names that share a length differ within their first or last letters
+    // ("TColorAnimation", "TFloatAnimation"): hashing only those keeps the
+    // many lookups cheap, and the few collisions cost one more comparison.
+    constexpr qsizetype kEnds = 4;
+    auto folded = [&name](qsizetype i) -> size_t {
+        const char16_t unit = name[i].unicode();
         // Names are ASCII but for rare exceptions, which take Qt's folding.
-        const char16_t folded = unit >= 128 ? c.toCaseFolded().unicode()
-                                : unit >= u'A' && unit <= u'Z' ? char16_t(unit + (u'a' - u'A'))
-                                                               : unit;
-        hash = hash * 31 + folded;
-    }
+        if (unit >= 128)
+            return name[i].toCaseFolded().unicode();
+        return unit >= u'A' && unit <= u'Z' ? unit + (u'a' - u'A') : unit;
+    };
+    const qsizetype size = name.size();
+    size_t hash = size_t(size);
+    for (qsizetype i = 0; i < std::min(size, kEnds); ++i)
+        hash = hash * 31 + folded(i);
+    for (qsizetype i = std::max(kEnds, size - kEnds); i < size; ++i)
+        hash = hash * 31 + folded(i);
     return hash;
 }
 
@@ -65,12 +75,14 @@ ClassRegistry::ClassRegistry()
     // The first of a name wins, as a scan from the start would find it.
     for (const ClassInfo& c : classes_)
         classIndex_.emplace(c.name, &c);
+    for (const ClassInfo& c : classes_)
+        parents_.push_back(findClass(c.parent));
     published_.resize(classes_.size());
     publishedIndex_.resize(classes_.size());
     for (size_t i = 0; i < classes_.size(); ++i) {
         // Once per name, at the place of the most derived declaration: a
         // redeclared property is one property of the object.
-        for (const ClassInfo* c = &classes_[i]; c; c = findClass(c->parent))
+        for (const ClassInfo* c = &classes_[i]; c; c = parentOf(c))
             for (const PropertyInfo& p : c->declared)
                 if (publishedIndex_[i].emplace(p.name, &p).second)
                     published_[i].push_back(&p);
@@ -89,8 +101,8 @@ bool ClassRegistry::inheritsFrom(QStringView className, QStringView ancestor) co
 {
     if (!className.isEmpty() && className.compare(ancestor, Qt::CaseInsensitive) == 0)
         return true;
-    for (const ClassInfo* c = findClass(className); c; c = findClass(c->parent))
-        if (c->name.compare(ancestor, Qt::CaseInsensitive) == 0)
+    for (const ClassInfo* c = findClass(className); c; c = parentOf(c))
+        if (SameName(c->name, ancestor))
             return true;
     return false;
 }
@@ -100,6 +112,11 @@ const std::vector<const PropertyInfo*>& ClassRegistry::properties(QStringView cl
     static const std::vector<const PropertyInfo*> none;
     const ClassInfo* c = findClass(className);
     return c ? published_[size_t(c - classes_.data())] : none;
+}
+
+const ClassInfo* ClassRegistry::parentOf(const ClassInfo* c) const
+{
+    return parents_[size_t(c - classes_.data())];
 }
 
 const PropertyInfo* ClassRegistry::findProperty(QStringView className, QStringView name) const

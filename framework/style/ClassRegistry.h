@@ -94,6 +94,7 @@ public:
 
 private:
     ClassRegistry();
+    const ClassInfo* parentOf(const ClassInfo* c) const;
     const PropertyInfo* findPublished(const ClassInfo* c, QStringView name) const;
     const PropertyInfo* infoAt(QStringView className, const QString& path) const;
     std::optional<Value> defaultValue(QStringView className, const QString& path) const;
@@ -114,6 +115,7 @@ private:
     std::vector<ClassInfo> classes_;
     std::vector<std::vector<const PropertyInfo*>> published_;  // per class, flattened
     NameIndex<const ClassInfo*> classIndex_;
+    std::vector<const ClassInfo*> parents_;  // per class, nullptr at the top
     std::vector<NameIndex<const PropertyInfo*>> publishedIndex_;  // per class
 };
 
