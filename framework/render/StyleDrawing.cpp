@@ -271,7 +271,13 @@ void drawWrapped(QPainter& painter, const StyleObject& look, const QRectF& rect,
     const QString wrap = StyleIdent(look, QStringLiteral("WrapMode"));
     auto is = [&](const char* name) { return wrap.compare(QLatin1String(name), Qt::CaseInsensitive) == 0; };
     if (is("Tile")) {
-        painter.fillRect(rect, QBrush(bitmap.image));
+        // Tiles start at the rectangle's corner, each at the bitmap's own
+        // size; the brush's transform alone scales them.
+        QImage tile = bitmap.image;
+        tile.setDevicePixelRatio(1);
+        QBrush tiles(tile);
+        tiles.setTransform(QTransform::fromTranslate(rect.left(), rect.top()).scale(1 / bitmap.scale, 1 / bitmap.scale));
+        painter.fillRect(rect, tiles);
         return;
     }
     QRectF target = rect;
@@ -495,7 +501,12 @@ void TStyleDrawing::drawLinks(QPainter& painter, const StyleObject& object, cons
     const QPixmap pixels = slice(object, *link, scale);
     if (pixels.isNull())
         return;
-    drawNinePatch(painter, rect, pixels, capsOf(*link), scale);
+    // A written WrapMode other than Stretch places the slice as an image's bitmap.
+    const QString wrap = StyleIdent(object, QStringLiteral("WrapMode"));
+    if (wrap.isEmpty() || wrap.compare(QLatin1String("Stretch"), Qt::CaseInsensitive) == 0)
+        drawNinePatch(painter, rect, pixels, capsOf(*link), scale);
+    else
+        drawWrapped(painter, object, rect, TScaledImage{pixels.toImage(), scale});
 }
 
 QPixmap TStyleDrawing::slice(const StyleObject& object, const CollectionItem& link, float scale)

@@ -64,6 +64,20 @@ QBrush gradientBrush(const StyleObject& shape, const QString& brush, const QRect
     return linear;
 }
 
+// The bitmap once at its own size in the top left of a transparent image
+// of that size, so that as a brush it fills nothing else.
+QImage aloneInCorner(const QImage& bitmap, const QSizeF& size)
+{
+    QImage alone(QSize(int(std::ceil(size.width())), int(std::ceil(size.height()))).expandedTo({1, 1}),
+                 QImage::Format_ARGB32_Premultiplied);
+    alone.fill(Qt::transparent);
+    QPainter painter(&alone);
+    painter.drawImage(0, 0, bitmap);
+    return alone;
+}
+
+// Tile repeats the bitmap from the shape's corner, TileOriginal shows it
+// once there; TileStretch, and any other, stretches it over the shape.
 QBrush bitmapBrush(const StyleObject& shape, const QString& brush, const QRectF& rect)
 {
     const Value* png = shape.property(brush + QStringLiteral(".Bitmap.Bitmap.PNG"));
@@ -71,10 +85,12 @@ QBrush bitmapBrush(const StyleObject& shape, const QString& brush, const QRectF&
     QImage image = bytes ? QImage::fromData(bytes->bytes) : QImage();
     if (image.isNull())
         return Qt::NoBrush;
+    const QString wrap = StyleIdent(shape, brush + QStringLiteral(".Bitmap.WrapMode"));
+    if (is(wrap, "TileOriginal"))
+        image = aloneInCorner(image, rect.size());
+    else if (!is(wrap, "Tile"))
+        image = image.scaled(rect.size().toSize().expandedTo({1, 1}), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     QBrush result(image);
-    if (!is(StyleIdent(shape, brush + QStringLiteral(".Bitmap.WrapMode")), "Tile")) {
-        result = QBrush(image.scaled(rect.size().toSize().expandedTo({1, 1}), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
-    }
     QTransform origin;
     origin.translate(rect.left(), rect.top());
     result.setTransform(origin);
@@ -174,6 +190,30 @@ QPainterPath storedPath(const StyleObject& shape)
     return bytes ? DecodePathPoints(bytes->bytes) : QPainterPath();
 }
 
+bool tiledPath(const StyleObject& shape)
+{
+    return StyleInherits(shape, "TPath") && is(StyleIdent(shape, QStringLiteral("WrapMode")), "Tile");
+}
+
+// The path at its own size in each cell of its bounds' size, row by row from
+// the rectangle's corner; the drawing clips the last ones to the rectangle.
+// A pattern too fine for the rectangle is drawn once.
+QPainterPath tiles(const QPainterPath& path, const QRectF& bounds, const QRectF& r)
+{
+    constexpr qreal kMostCopies = 10000;
+    const QPainterPath cell = path.translated(-bounds.topLeft());
+    const qreal columns = std::ceil(r.width() / bounds.width());
+    const qreal rows = std::ceil(r.height() / bounds.height());
+    if (!(columns * rows <= kMostCopies))
+        return cell.translated(r.topLeft());
+    QPainterPath all;
+    for (int row = 0; row < rows; ++row) {
+        for (int column = 0; column < columns; ++column)
+            all.addPath(cell.translated(r.left() + column * bounds.width(), r.top() + row * bounds.height()));
+    }
+    return all;
+}
+
 QPainterPath dataPath(const StyleObject& shape, const QRectF& r)
 {
     QPainterPath path = storedPath(shape);
@@ -181,8 +221,10 @@ QPainterPath dataPath(const StyleObject& shape, const QRectF& r)
     if (path.isEmpty() || bounds.isEmpty())
         return path;
     const QString wrap = StyleIdent(shape, QStringLiteral("WrapMode"));
+    if (is(wrap, "Tile"))
+        return tiles(path, bounds, r);
     QTransform place;
-    if (is(wrap, "Original") || is(wrap, "Tile")) {
+    if (is(wrap, "Original")) {
         place.translate(r.left(), r.top());
     } else if (is(wrap, "Fit")) {
         const qreal scale = std::min(r.width() / bounds.width(), r.height() / bounds.height());
@@ -257,6 +299,8 @@ void DrawStyleShape(QPainter& painter, const StyleObject& shape, const QRectF& r
     const QPainterPath path = outline(shape, inner);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
+    if (tiledPath(shape))
+        painter.setClipRect(rect, Qt::IntersectClip);
     if (!StyleInherits(shape, "TLine") && !StyleInherits(shape, "TArc"))
         painter.fillPath(path, brushOf(shape, QStringLiteral("Fill"), inner));
     if (pen.style() != Qt::NoPen) {

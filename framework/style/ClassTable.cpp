@@ -261,7 +261,10 @@ std::vector<ClassInfo> BuildClassTable()
         .collection("MultiResBitmap", "TFixedBitmapItem")
         .other("WrapMode", E("Fit"));
     add("TSubImage", "TImage").other("Source").object("SourceRect", "TBounds");
-    add("TStyleObject", "TControl").other("SourceLookup", S("")).collection("SourceLink", "TBitmapLink");
+    add("TStyleObject", "TControl")
+        .other("SourceLookup", S(""))
+        .collection("SourceLink", "TBitmapLink")
+        .other("WrapMode", E("Stretch"));
     add("TActiveStyleObject", "TStyleObject").collection("ActiveLink", "TBitmapLink").other("ActiveTrigger", E("Selected"));
     add("TButtonStyleObject", "TStyleObject")
         .collection("HotLink", "TBitmapLink")

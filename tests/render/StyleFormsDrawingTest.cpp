@@ -400,23 +400,29 @@ TEST(StyleForms, PathsStoredAsPointsDrawAsTheirText)
     EXPECT_TRUE(coloured(path(QStringLiteral("Data.Path = ") + binaryOf(square.chopped(1))), kRed).isEmpty());
 }
 
-// A style whose lookup "look" holds a sub-image cutting from "atlas", an
-// image of 8 x 4 pixels at that scale, red on its left half, blue on its
-// right, inside another lookup; then the objects besides.
+// An image of 8 x 4 pixels at that scale, red on its left half, blue on its right.
+QImage redBlue(qreal scale = 1)
+{
+    QImage image(QSize(8, 4) * scale, QImage::Format_ARGB32);
+    image.fill(kRed);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = image.width() / 2; x < image.width(); ++x)
+            image.setPixel(x, y, kBlue);
+    return image;
+}
+
+// A style whose lookup "look" holds a sub-image cutting from "atlas", the
+// red and blue image at that scale, inside another lookup; then the objects
+// besides.
 QString subImageStyle(const QString& subImage, qreal scale = 1, const QString& besides = {})
 {
-    QImage atlas(QSize(8, 4) * scale, QImage::Format_ARGB32);
-    atlas.fill(kRed);
-    for (int y = 0; y < atlas.height(); ++y)
-        for (int x = atlas.width() / 2; x < atlas.width(); ++x)
-            atlas.setPixel(x, y, kBlue);
     return QStringLiteral("object TLayout\n StyleName = 'images'\n"
                           " object TImage\n  StyleName = 'atlas'\n  MultiResBitmap = <\n  item\n  Scale = %1\n"
                           "  PNG = %2\n  end>\n end\nend\n"
                           "object TLayout\n StyleName = 'look'\n object TSubImage\n  Align = Client\n"
                           "  DisableInterpolation = True\n  %3\n end\n%4\nend")
         .arg(scale)
-        .arg(binaryOf(testimages::pngBytes(atlas)), subImage, besides);
+        .arg(binaryOf(testimages::pngBytes(redBlue(scale))), subImage, besides);
 }
 
 TEST(StyleForms, ASubImageDrawsTheRectangleItCutsFromItsSource)
@@ -490,6 +496,103 @@ TEST(StyleForms, ASubImagesSourceNamesItsImageAsAComponent)
                               .arg(pngOf(kYellow));
     EXPECT_EQ(coloured(drawn(subImageStyle(QStringLiteral("Source = Glyphs\n WrapMode = Stretch"), 1, named)), kYellow),
               QRect(0, 0, 40, 40));
+}
+
+// A layout lookup "look" holding one part of that class at (3, 3), then the
+// objects besides.
+QString partAt3(const char* className, const QString& properties, const QString& besides = {})
+{
+    return QStringLiteral("object TLayout\n StyleName = 'look'\n object %1\n  Position.X = 3\n  Position.Y = 3\n"
+                          "  %2\n end\nend\n%3")
+        .arg(QLatin1String(className), properties, besides);
+}
+
+TEST(StyleForms, AStyleObjectsWrapModePlacesItsSliceAsAnImage)
+{
+    // The slice is the whole red and blue bitmap; the part is 16 x 12 at (3, 3).
+    const struct {
+        const char* wrap;
+        qreal scale;
+        QRect red;
+        QRect blue;
+    } cases[] = {
+        // Without a wrap mode, and stretched: the nine-patch over the part.
+        {"", 1, {3, 3, 8, 12}, {11, 3, 8, 12}},
+        {"WrapMode = Stretch", 1, {3, 3, 8, 12}, {11, 3, 8, 12}},
+        {"WrapMode = Original", 1, {3, 3, 4, 4}, {7, 3, 4, 4}},
+        {"WrapMode = Center", 1, {7, 7, 4, 4}, {11, 7, 4, 4}},
+        // Twice the size, blended where the colours meet.
+        {"WrapMode = Fit", 1, {3, 5, 7, 8}, {12, 5, 7, 8}},
+        {"WrapMode = Place", 1, {7, 7, 4, 4}, {11, 7, 4, 4}},
+        // Tiles start at the part's corner.
+        {"WrapMode = Tile", 1, {3, 3, 12, 12}, {7, 3, 12, 12}},
+        // A slice of scale 2 keeps its size in the part's units.
+        {"WrapMode = Original", 2, {3, 3, 4, 4}, {7, 3, 4, 4}},
+        {"WrapMode = Tile", 2, {3, 3, 12, 12}, {7, 3, 12, 12}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.wrap << " at scale " << c.scale);
+        const QString atlas = QStringLiteral("object TImage\n StyleName = 'atlas'\n MultiResBitmap = <\n item\n"
+                                             "  Scale = %1\n  PNG = %2\n end>\nend")
+                                  .arg(c.scale)
+                                  .arg(binaryOf(testimages::pngBytes(redBlue(c.scale))));
+        const QString part = QStringLiteral("Size.Width = 16\n Size.Height = 12\n SourceLookup = 'atlas'\n %1\n"
+                                            " SourceLink = <\n item\n  Scale = %2\n  SourceRect.Right = %3\n"
+                                            "  SourceRect.Bottom = %4\n end>")
+                                 .arg(QLatin1String(c.wrap))
+                                 .arg(c.scale)
+                                 .arg(8 * c.scale)
+                                 .arg(4 * c.scale);
+        const QImage image = drawn(partAt3("TStyleObject", part, atlas));
+        EXPECT_EQ(coloured(image, kRed), c.red);
+        EXPECT_EQ(coloured(image, kBlue), c.blue);
+    }
+}
+
+TEST(StyleForms, AFillBitmapByItsWrapMode)
+{
+    const struct {
+        const char* wrap;
+        QRect red;
+        QRect blue;
+    } cases[] = {
+        {"Tile", {3, 3, 12, 12}, {7, 3, 12, 12}},
+        {"TileOriginal", {3, 3, 4, 4}, {7, 3, 4, 4}},
+        // Twice as wide, blended where the colours meet.
+        {"TileStretch", {3, 3, 7, 12}, {12, 3, 7, 12}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.wrap);
+        const QImage image = drawn(partAt3("TRectangle", QStringLiteral("Size.Width = 16\n Size.Height = 12\n"
+                                                                        " Stroke.Kind = None\n Fill.Kind = Bitmap\n"
+                                                                        " Fill.Bitmap.Bitmap.PNG = %1\n"
+                                                                        " Fill.Bitmap.WrapMode = %2")
+                                                             .arg(binaryOf(testimages::pngBytes(redBlue())),
+                                                                  QLatin1String(c.wrap))));
+        EXPECT_EQ(coloured(image, kRed), c.red);
+        EXPECT_EQ(coloured(image, kBlue), c.blue);
+        // Nothing outside the part.
+        EXPECT_TRUE(near(image.pixel(20, 8), qRgb(255, 255, 255)));
+    }
+}
+
+TEST(StyleForms, ATiledPathRepeatsAtItsOwnSizeWithinItsRectangle)
+{
+    // An L in a 4 x 4 square, wherever its data puts it, in a part of 18 x 10
+    // at (3, 3): cells from the part's corner, the last ones cut off.
+    const char* const cases[] = {"M0,0 H4 V2 H2 V4 H0 Z", "M10,10 H14 V12 H12 V14 H10 Z"};
+    for (const char* data : cases) {
+        SCOPED_TRACE(data);
+        const QImage image = drawn(partAt3("TPath", QStringLiteral("Size.Width = 18\n Size.Height = 10\n"
+                                                                   " Fill.Color = claRed\n Stroke.Kind = None\n"
+                                                                   " WrapMode = Tile\n Data.Data = '%1'")
+                                                        .arg(QLatin1String(data))));
+        EXPECT_EQ(coloured(image, kRed), QRect(3, 3, 18, 10));
+        for (const QPoint filled : {QPoint(4, 4), QPoint(8, 4), QPoint(12, 12), QPoint(20, 8)})
+            EXPECT_TRUE(near(image.pixel(filled), kRed)) << filled.x() << "," << filled.y();
+        for (const QPoint empty : {QPoint(6, 6), QPoint(10, 10), QPoint(18, 10), QPoint(4, 13)})
+            EXPECT_FALSE(near(image.pixel(empty), kRed)) << empty.x() << "," << empty.y();
+    }
 }
 
 TEST(StyleForms, GradientsAtAnyAngleAndRadial)

@@ -88,6 +88,7 @@ TEST(ClassRegistry, KindsAndClassesOfTheWalkedProperties)
         {"TCheckStyleObject", "ActiveLink", PropertyKind::Other, "TBitmapLink"},
         {"TButtonStyleObject", "SourceLink", PropertyKind::Other, "TBitmapLink"},
         {"TStyleObject", "SourceLookup", PropertyKind::Other, ""},
+        {"TCheckStyleObject", "WrapMode", PropertyKind::Other, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.cls) + "." + c.property);
