@@ -2,18 +2,19 @@
 
 #include "Main.h"
 
+#include "CaptionWidth.h"
+
 #include "framework/controls/Accessible.h"
 #include "framework/platform/Application.h"
+#include "framework/render/StyleDrawing.h"
 #include "resources/Checkerboard.h"
 
-#include <QCheckBox>
 #include <QKeySequence>
-#include <QLabel>
-#include <QRadioButton>
 #include <QShortcut>
 #include <QtMath>
 
 #include <algorithm>
+#include <optional>
 
 using namespace fmx;
 
@@ -28,19 +29,6 @@ bool OwnsWidth(const TControl& control)
 {
     const TAlignLayout align = control.Align();
     return align == TAlignLayout::None || align == TAlignLayout::Left || align == TAlignLayout::Right;
-}
-
-// The width a label, check box or radio button needs to show its caption
-// whole in its font; 0 for anything else.
-int CaptionWidth(const TControl& control)
-{
-    const QWidget* widget = control.Widget();
-    widget->ensurePolished();  // the style's metrics take part in the hint
-    if (const auto* label = qobject_cast<const QLabel*>(widget))
-        return label->text().isEmpty() ? 0 : label->sizeHint().width();
-    if (qobject_cast<const QCheckBox*>(widget) || qobject_cast<const QRadioButton*>(widget))
-        return widget->sizeHint().width();
-    return 0;
 }
 
 // The width a container needs for its children aligned Left and Right side
@@ -219,13 +207,21 @@ std::vector<std::pair<TControl*, float>> TMainForm::FitCaptions()
     // where it chooses its own width, else the nearest container that does
     // (a check box stretched across the palette widens the palette column).
     std::vector<std::pair<TControl*, float>> widths;
-    const auto fit = [&widths](TControl& control, const auto& self) -> void {
+    std::optional<TStyleDrawing> style;
+    if (StyleBook() && StyleBook()->Style())
+        style.emplace(*StyleBook()->Style());
+    const TStyleDrawing* drawing = style ? &*style : nullptr;
+    const auto fit = [this, &widths, drawing](TControl& control, const auto& self) -> void {
         TControl* widened = &control;
         while (!OwnsWidth(*widened) && widened->Parent())
             widened = widened->Parent();
-        // The widget's width: what alignment and rounding really left it.
-        const auto shown = [&control] { return float(control.Widget()->width()); };
-        const float needed = float(CaptionWidth(control));
+        // The widget's width: what alignment and rounding really left it. A
+        // hidden control is not laid out; it shows at its own width (Cancel,
+        // Restore Style).
+        const auto shown = [this, &control] {
+            return control.Widget()->isVisibleTo(Widget()) ? float(control.Widget()->width()) : control.Width();
+        };
+        const float needed = float(CaptionWidth(control, drawing));
         while (needed > shown()) {
             const float had = shown();
             if (std::none_of(widths.begin(), widths.end(), [&](const auto& entry) { return entry.first == widened; }))

@@ -131,14 +131,19 @@ void TMainForm::StyleTestChkChange(TObject* /*Sender*/)
 {
     const bool styled = StyleTestChk->IsChecked();
     SetStyleBook(styled ? StyleBook1 : nullptr);
-    // The style's fonts may need more room for the captions; without them
-    // the window is laid out as before.
+    // The style's fonts may need more room for the captions, and the window
+    // a larger minimum; without them the window and its controls are as
+    // they were before.
     if (styled) {
+        platformWidths_.emplace_back(this, Width());
         const auto widened = FitCaptions();
         platformWidths_.insert(platformWidths_.end(), widened.begin(), widened.end());
     } else {
+        // The styled minimum would hold the window wide.
+        Widget()->setMinimumSize(0, 0);
         for (auto it = platformWidths_.rbegin(); it != platformWidths_.rend(); ++it)
             it->first->SetWidth(it->second);
         platformWidths_.clear();
     }
+    SetMinimumToContent();
 }
