@@ -9,6 +9,7 @@
 
 #include <QFile>
 #include <QImage>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -106,21 +107,45 @@ void BM_PaletteLargeShapeStyle(benchmark::State& state)
 }
 BENCHMARK(BM_PaletteLargeShapeStyle)->Unit(benchmark::kMillisecond);
 
-// tintlathe --snapshot, whole, for a style of no objects and for the large one.
+// A style file of that many objects (none: an empty style) in dir.
+QString writeStyle(const QTemporaryDir& dir, int objects)
+{
+    const QString style = dir.filePath(QStringLiteral("in.style"));
+    QFile file(style);
+    file.open(QIODevice::WriteOnly);
+    file.write(objects == 0 ? QByteArray("object TStyleContainer\nend\n") : largeStyle(objects));
+    return style;
+}
+
+// The snapshot inside a running program, for a style of no objects and for
+// the large one: what the style's size adds.
 void BM_Snapshot(benchmark::State& state)
 {
     Application();
     QTemporaryDir dir;
-    const QString style = dir.filePath(QStringLiteral("in.style"));
-    QFile file(style);
-    file.open(QIODevice::WriteOnly);
-    file.write(state.range(0) == 0 ? QByteArray("object TStyleContainer\nend\n") : largeStyle(int(state.range(0))));
-    file.close();
+    const QString style = writeStyle(dir, int(state.range(0)));
     for (auto _ : state) {
         if (RunSnapshot({style, dir.filePath(QStringLiteral("out.png"))}) != 0)
             state.SkipWithError("snapshot failed");
     }
 }
 BENCHMARK(BM_Snapshot)->Arg(0)->Arg(3000)->Unit(benchmark::kMillisecond);
+
+// tintlathe --snapshot as a user runs it: the whole program, start to exit.
+void BM_SnapshotProgram(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QString style = writeStyle(dir, int(state.range(0)));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    for (auto _ : state) {
+        QProcess program;
+        program.setProcessEnvironment(environment);
+        program.start(QStringLiteral(TINTLATHE_APP), {QStringLiteral("--snapshot"), style, dir.filePath(QStringLiteral("out.png"))});
+        if (!program.waitForFinished() || program.exitStatus() != QProcess::NormalExit || program.exitCode() != 0)
+            state.SkipWithError("snapshot failed");
+    }
+}
+BENCHMARK(BM_SnapshotProgram)->Arg(0)->Arg(3000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
