@@ -477,25 +477,26 @@ TEST(StyleForms, ASubImageWithoutAnImageToCutDrawsOnlyItsChildren)
     }
 }
 
-TEST(StyleForms, ASubImagesSourceIsFoundInItsOwnLookupFirst)
+TEST(StyleForms, ASubImagesSourceIsFoundByNameInItsOwnLookupFirst)
 {
-    // An image of the same name inside the lookup, not drawn itself, wins
-    // over the one in another lookup.
-    const QString own = QStringLiteral("object TImage\n StyleName = 'atlas'\n Visible = False\n"
-                                       " MultiResBitmap = <\n item\n PNG = %1\n end>\nend")
-                            .arg(pngOf(kYellow));
-    EXPECT_EQ(coloured(drawn(subImageStyle(QStringLiteral("Source = atlas\n WrapMode = Stretch"), 1, own)), kYellow),
-              QRect(0, 0, 40, 40));
-}
-
-TEST(StyleForms, ASubImagesSourceNamesItsImageAsAComponent)
-{
-    // The reference is the object's own name, though it has a style name too.
-    const QString named = QStringLiteral("object Glyphs: TImage\n StyleName = 'atlas'\n Visible = False\n"
-                                         " MultiResBitmap = <\n item\n PNG = %1\n end>\nend")
-                              .arg(pngOf(kYellow));
-    EXPECT_EQ(coloured(drawn(subImageStyle(QStringLiteral("Source = Glyphs\n WrapMode = Stretch"), 1, named)), kYellow),
-              QRect(0, 0, 40, 40));
+    // A yellow image inside the lookup, not drawn itself, wins over the
+    // image of that name in another lookup; the reference names it by its
+    // style name, or by its own name though it has a style name too.
+    const struct {
+        const char* header;
+        const char* source;
+    } cases[] = {
+        {"object TImage", "atlas"},
+        {"object Glyphs: TImage", "Glyphs"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.header);
+        const QString own = QStringLiteral("%1\n StyleName = 'atlas'\n Visible = False\n"
+                                           " MultiResBitmap = <\n item\n PNG = %2\n end>\nend")
+                                .arg(QLatin1String(c.header), pngOf(kYellow));
+        const QString subImage = QStringLiteral("Source = %1\n WrapMode = Stretch").arg(QLatin1String(c.source));
+        EXPECT_EQ(coloured(drawn(subImageStyle(subImage, 1, own)), kYellow), QRect(0, 0, 40, 40));
+    }
 }
 
 // A layout lookup "look" holding one part of that class at (3, 3), then the
