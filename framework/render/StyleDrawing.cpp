@@ -24,7 +24,7 @@ namespace {
 const StyleObject* FindNamedObject(const StyleObject& root, const QString& name)
 {
     for (const auto& child : root.children()) {
-        if (child->objectName.compare(name, Qt::CaseInsensitive) == 0)
+        if (SameName(child->objectName, name))
             return child.get();
         if (const StyleObject* found = FindNamedObject(*child, name))
             return found;

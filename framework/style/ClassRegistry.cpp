@@ -7,7 +7,6 @@
 
 #include <algorithm>
 
-
 namespace fmx {
 
 namespace {
@@ -99,7 +98,7 @@ const ClassInfo* ClassRegistry::findClass(QStringView name) const
 
 bool ClassRegistry::inheritsFrom(QStringView className, QStringView ancestor) const
 {
-    if (!className.isEmpty() && className.compare(ancestor, Qt::CaseInsensitive) == 0)
+    if (!className.isEmpty() && SameName(className, ancestor))
         return true;
     for (const ClassInfo* c = findClass(className); c; c = parentOf(c))
         if (SameName(c->name, ancestor))
