@@ -134,12 +134,13 @@ const PropertyInfo* ClassRegistry::findPublished(const ClassInfo* c, QStringView
 
 const PropertyInfo* ClassRegistry::infoAt(QStringView className, const QString& path) const
 {
-    const QStringList segments = path.split(u'.');
-    QString cls = className.toString();
     const PropertyInfo* info = nullptr;
-    for (qsizetype i = 0; i < segments.size(); ++i) {
-        info = findProperty(cls, segments[i]);
-        if (!info || (i + 1 < segments.size() && info->kind != PropertyKind::Object))
+    QStringView cls = className;
+    for (const QStringView segment : QStringView(path).tokenize(u'.')) {
+        if (info && info->kind != PropertyKind::Object)
+            return nullptr;
+        info = findProperty(cls, segment);
+        if (!info)
             return nullptr;
         cls = info->objectClass;
     }
