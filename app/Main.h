@@ -22,11 +22,12 @@
 
 #include <QSize>
 
+#include <array>
 #include <chrono>
 #include <functional>
-#include <initializer_list>
 #include <memory>
 #include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -166,7 +167,8 @@ public:
     void TargetColorEditChangeTracking(fmx::TObject* Sender);
     // Sender: one of PaletteSwatches.
     void PaletteSwatchClick(fmx::TObject* Sender);
-    // The sliders' shift and the Color Replace edit, as Apply All takes them.
+    // The sliders' offsets and shift, and the Color Replace edit, as Apply and Apply All take them.
+    TColorAdjustment CurrentAdjustment() const;
     TColorShift CurrentShift() const;
     TBitmapEdit CurrentReplacement() const;
     const std::vector<TPaletteColor>& PaletteColors() const { return palette_; }
@@ -336,10 +338,16 @@ private:
     std::optional<TBitmapEdit> CurrentBitmapEdit() const;
     // A preview rendered from NowBitmap by edit.
     void ShowEditedPreview(const TBitmapEdit& edit);
+    // A typed number's box and the track bar it sets.
+    using TValueRow = std::pair<fmx::TEdit*, fmx::TTrackBar*>;
+    std::array<TValueRow, 3> OffsetRows() const;
+    std::array<TValueRow, 3> ShiftRows() const;
+    std::array<TValueRow, 1> ToleranceRows() const;
     // Typed numbers into their track bars; only a clamped one is written back.
-    void TypedValuesToTrackBars(fmx::TEdit* guard, std::initializer_list<std::pair<fmx::TEdit*, fmx::TTrackBar*>> rows);
-    // Track bar values into their edit boxes with two decimals, unless guard is updating.
-    void TrackBarsToEdits(fmx::TEdit* guard, std::initializer_list<std::pair<fmx::TEdit*, fmx::TTrackBar*>> rows);
+    // The first row's box guards the others against the echo.
+    void TypedValuesToTrackBars(std::span<const TValueRow> rows);
+    // Track bar values into their edit boxes with two decimals, unless the first box is updating.
+    void TrackBarsToEdits(std::span<const TValueRow> rows);
     // Widens controls whose captions need more room; the widths they had.
     std::vector<std::pair<fmx::TControl*, float>> FitCaptions();
     void SetMinimumToContent();

@@ -93,11 +93,17 @@ void TMainForm::ViewImageMouseDown(TObject* /*Sender*/, TMouseButton /*Button*/,
 
 void TMainForm::REditChangeTracking(TObject* /*Sender*/)
 {
-    TypedValuesToTrackBars(REdit, {{REdit, RTrackBar}, {GEdit, GTrackBar}, {BEdit, BTrackBar}});
+    TypedValuesToTrackBars(OffsetRows());
 }
 
-void TMainForm::TypedValuesToTrackBars(TEdit* guard, std::initializer_list<std::pair<TEdit*, TTrackBar*>> rows)
+std::array<TMainForm::TValueRow, 3> TMainForm::OffsetRows() const
 {
+    return {{{REdit, RTrackBar}, {GEdit, GTrackBar}, {BEdit, BTrackBar}}};
+}
+
+void TMainForm::TypedValuesToTrackBars(std::span<const TValueRow> rows)
+{
+    TEdit* guard = rows.front().first;
     if (guard->IsUpdating())
         return;
     TUpdateBlock block(guard);
@@ -114,8 +120,9 @@ void TMainForm::TypedValuesToTrackBars(TEdit* guard, std::initializer_list<std::
     }
 }
 
-void TMainForm::TrackBarsToEdits(TEdit* guard, std::initializer_list<std::pair<TEdit*, TTrackBar*>> rows)
+void TMainForm::TrackBarsToEdits(std::span<const TValueRow> rows)
 {
+    TEdit* guard = rows.front().first;
     if (guard->IsUpdating())
         return;
     TUpdateBlock block(guard);
@@ -146,7 +153,7 @@ void TMainForm::ShowColorText(TEdit* Edit, TComboColorBox* Box)
 
 void TMainForm::ShowOffsets()
 {
-    TrackBarsToEdits(REdit, {{REdit, RTrackBar}, {GEdit, GTrackBar}, {BEdit, BTrackBar}});
+    TrackBarsToEdits(OffsetRows());
     {
         TUpdateBlock guard(ColorPanel1);
         ColorPanel1->SetColor(PanelColor(RTrackBar->Value(), GTrackBar->Value(), BTrackBar->Value()));

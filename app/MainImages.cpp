@@ -83,7 +83,7 @@ void TMainForm::SaveImageButtonClick(TObject* /*Sender*/)
 bool TMainForm::MayFlattenTransparency(const TBitmap& Bitmap, const QString& FileName)
 {
     const TBitmapCodecDescriptor* codec = TBitmapCodecManager::CodecForFileName(FileName);
-    if (codec == nullptr || !HasTransparency(Bitmap))
+    if (codec == nullptr || IsOpaque(Bitmap.image()))
         return true;
     const std::optional<TAlphaColor> background = TransparencyFlattenedOnto(*codec);
     if (!background)

@@ -45,14 +45,19 @@ void TMainForm::ColorAdjRBChange(TObject* Sender)
 void TMainForm::RTrackBarChange(TObject* /*Sender*/)
 {
     if (ColorAdjRB->IsChecked())
-        ShowEditedPreview(TColorAdjustment{RTrackBar->Value(), GTrackBar->Value(), BTrackBar->Value()});
+        ShowEditedPreview(CurrentAdjustment());
     ShowOffsets();
+}
+
+TColorAdjustment TMainForm::CurrentAdjustment() const
+{
+    return {RTrackBar->Value(), GTrackBar->Value(), BTrackBar->Value()};
 }
 
 std::optional<TBitmapEdit> TMainForm::CurrentBitmapEdit() const
 {
     if (ColorAdjRB->IsChecked())
-        return TColorAdjustment{RTrackBar->Value(), GTrackBar->Value(), BTrackBar->Value()};
+        return CurrentAdjustment();
     if (ColorReplaceRB->IsChecked())
         return CurrentReplacement();
     if (ColorShiftRB->IsChecked())

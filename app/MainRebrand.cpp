@@ -20,17 +20,12 @@ constexpr int kPaletteSwatchCount = 40;
 // Places listed in a swatch's tooltip before "and n more".
 constexpr qsizetype kPlacesShown = 8;
 
-QString hexText(TAlphaColor color)
-{
-    return QStringLiteral("#%1").arg(color, 8, 16, QLatin1Char('0')).toUpper();
-}
-
 QString swatchHint(const TPaletteColor& color)
 {
     QString use = QStringLiteral("%1 pixels of bitmaps");
     if (color.kind == TPaletteKind::Property)
         use = color.count == 1 ? QStringLiteral("%1 colour property") : QStringLiteral("%1 colour properties");
-    QStringList lines{hexText(color.color) + QStringLiteral(": ") + use.arg(color.count)};
+    QStringList lines{colorHexText(color.color) + QStringLiteral(": ") + use.arg(color.count)};
     lines += color.where.mid(0, kPlacesShown);
     if (color.where.size() > kPlacesShown)
         lines << QStringLiteral("and %1 more").arg(color.where.size() - kPlacesShown);
@@ -51,6 +46,16 @@ TColorShift TMainForm::CurrentShift() const
     return {HueTrackBar->Value(), SaturationTrackBar->Value(), LightnessTrackBar->Value()};
 }
 
+std::array<TMainForm::TValueRow, 3> TMainForm::ShiftRows() const
+{
+    return {{{HueEdit, HueTrackBar}, {SaturationEdit, SaturationTrackBar}, {LightnessEdit, LightnessTrackBar}}};
+}
+
+std::array<TMainForm::TValueRow, 1> TMainForm::ToleranceRows() const
+{
+    return {{{ToleranceEdit, ToleranceTrackBar}}};
+}
+
 void TMainForm::HueTrackBarChange(TObject* /*Sender*/)
 {
     // Matching sets all three first, then shows them once.
@@ -58,25 +63,23 @@ void TMainForm::HueTrackBarChange(TObject* /*Sender*/)
         return;
     if (ColorShiftRB->IsChecked())
         ShowEditedPreview(CurrentShift());
-    TrackBarsToEdits(HueEdit, {{HueEdit, HueTrackBar}, {SaturationEdit, SaturationTrackBar},
-                               {LightnessEdit, LightnessTrackBar}});
+    TrackBarsToEdits(ShiftRows());
 }
 
 void TMainForm::HueEditChangeTracking(TObject* /*Sender*/)
 {
-    TypedValuesToTrackBars(HueEdit, {{HueEdit, HueTrackBar}, {SaturationEdit, SaturationTrackBar},
-                                     {LightnessEdit, LightnessTrackBar}});
+    TypedValuesToTrackBars(ShiftRows());
 }
 
 void TMainForm::ToleranceTrackBarChange(TObject* Sender)
 {
     ReplaceColorCBChange(Sender);
-    TrackBarsToEdits(ToleranceEdit, {{ToleranceEdit, ToleranceTrackBar}});
+    TrackBarsToEdits(ToleranceRows());
 }
 
 void TMainForm::ToleranceEditChangeTracking(TObject* /*Sender*/)
 {
-    TypedValuesToTrackBars(ToleranceEdit, {{ToleranceEdit, ToleranceTrackBar}});
+    TypedValuesToTrackBars(ToleranceRows());
 }
 
 void TMainForm::MatchColorCBChange(TObject* Sender)
@@ -141,7 +144,7 @@ void TMainForm::RefreshPalette()
             continue;
         swatch->SetIcon(swatchIcon(palette_[i].color));
         swatch->SetHint(swatchHint(palette_[i]));
-        swatch->SetAccessibleName(QStringLiteral("Palette colour %1").arg(hexText(palette_[i].color)));
+        swatch->SetAccessibleName(QStringLiteral("Palette colour %1").arg(colorHexText(palette_[i].color)));
     }
 }
 

@@ -7,8 +7,6 @@
 #include <QBuffer>
 #include <QFile>
 
-#include <algorithm>
-
 using namespace fmx;
 
 QString ProposedImageFileName(const QString& styleName, float scale, const TFormatSettings& settings)
@@ -42,17 +40,6 @@ QSize ImageFileSize(const QString& fileName)
     if (!codec || !file.open(QIODevice::ReadOnly))
         return {};
     return imageSize(file, codec->Format);
-}
-
-bool HasTransparency(const TBitmap& bitmap)
-{
-    const QImage& image = bitmap.image();
-    for (int y = 0; y < image.height(); ++y) {
-        const auto* line = reinterpret_cast<const quint32*>(image.constScanLine(y));
-        if (std::any_of(line, line + image.width(), [](quint32 pixel) { return alphaOf(pixel) != 0xFF; }))
-            return true;
-    }
-    return false;
 }
 
 std::optional<TAlphaColor> TransparencyFlattenedOnto(const TBitmapCodecDescriptor& codec)

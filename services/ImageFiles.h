@@ -36,9 +36,6 @@ void LoadImageFileInto(fmx::StyleObject& image, float scale, const QString& file
 // does not tell.
 QSize ImageFileSize(const QString& fileName);
 
-// Whether any pixel of the bitmap is not fully opaque.
-bool HasTransparency(const fmx::TBitmap& bitmap);
-
 // What the codec makes of transparency, learnt by writing a transparent
 // image through it: nothing when it keeps it, else the colour its
 // transparent pixels are flattened onto.

@@ -20,12 +20,6 @@ QColor toQColor(TAlphaColor color)
     return QColor::fromRgba(color);
 }
 
-// The drop-down always shows the "#AARRGGBB" form, which it also reads.
-QString hexText(TAlphaColor color)
-{
-    return QStringLiteral("#%1").arg(color, 8, 16, QChar(u'0')).toUpper();
-}
-
 }  // namespace
 
 // --- TComboColorBoxView ---
@@ -91,7 +85,7 @@ void TComboColorBoxView::keyPressEvent(QKeyEvent* event)
 TComboColorBox::TComboColorBox(TControl* parent) : TControl(parent, new TComboColorBoxView(parent->HostWidget(), this))
 {
     // Not in the view's constructor: the box is not built yet while its view is.
-    SetAccessibleValue(Widget(), hexText(color_));
+    SetAccessibleValue(Widget(), colorHexText(color_));
 }
 
 TComboColorBox::~TComboColorBox() = default;
@@ -102,7 +96,7 @@ void TComboColorBox::SetColor(TAlphaColor color)
         color_ = color;
         showInDropDown();
         Widget()->update();
-        SetAccessibleValue(Widget(), hexText(color_));
+        SetAccessibleValue(Widget(), colorHexText(color_));
         Raise(OnChange, this);
     }
     Raise(OnChange, this);
@@ -114,9 +108,9 @@ void TComboColorBox::userPicked(TAlphaColor color)
         return;
     color_ = color;
     Widget()->update();
-    SetAccessibleValue(Widget(), hexText(color_));
+    SetAccessibleValue(Widget(), colorHexText(color_));
     if (hexEdit_)
-        hexEdit_->setText(hexText(color_));
+        hexEdit_->setText(colorHexText(color_));
     Raise(OnChange, this);
 }
 
@@ -152,7 +146,7 @@ void TComboColorBox::showInDropDown()
         return;
     chooser_->ShowColor(color_);
     const QSignalBlocker block(hexEdit_);
-    hexEdit_->setText(hexText(color_));
+    hexEdit_->setText(colorHexText(color_));
 }
 
 void TComboColorBox::DropDown()

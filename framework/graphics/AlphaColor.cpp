@@ -6,6 +6,11 @@ QString colorText(TAlphaColor c)
 {
     if (QString name = colorName(c); !name.isEmpty())
         return name;
+    return colorHexText(c);
+}
+
+QString colorHexText(TAlphaColor c)
+{
     return QStringLiteral("#%1").arg(c, 8, 16, QLatin1Char('0')).toUpper();
 }
 

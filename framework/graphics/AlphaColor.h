@@ -29,6 +29,8 @@ constexpr TAlphaColor makeAlphaColor(quint8 a, quint8 r, quint8 g, quint8 b)
 // The colour's name ("White", "Aqua", "Null" for 0), otherwise "#AARRGGBB"
 // with upper-case digits.
 QString colorText(TAlphaColor c);
+// Always "#AARRGGBB" with upper-case digits.
+QString colorHexText(TAlphaColor c);
 
 // Reads "#AARRGGBB" or "$AARRGGBB": exactly 9 characters, the 8 after the
 // prefix hexadecimal digits of either case. Anything else gives no colour.

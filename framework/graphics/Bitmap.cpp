@@ -4,6 +4,8 @@
 #include "framework/core/Files.h"
 #include "framework/graphics/BitmapCodec.h"
 
+#include <algorithm>
+
 namespace fmx {
 
 quint32* TBitmapData::Scanline(int y)
@@ -121,6 +123,16 @@ void TBitmap::SaveToFile(const QString& fileName) const
         throw failed();
     if (!file.commit())
         throw FileError(FileAction::Write, fileName, file.errorString());
+}
+
+bool IsOpaque(const QImage& image)
+{
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* line = reinterpret_cast<const quint32*>(image.constScanLine(y));
+        if (std::any_of(line, line + image.width(), [](quint32 pixel) { return alphaOf(pixel) != 0xFF; }))
+            return false;
+    }
+    return true;
 }
 
 }  // namespace fmx

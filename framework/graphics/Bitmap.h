@@ -111,4 +111,7 @@ private:
     bool mapped_;
 };
 
+// Whether every pixel of a 32-bit image is fully opaque.
+bool IsOpaque(const QImage& image);
+
 }  // namespace fmx

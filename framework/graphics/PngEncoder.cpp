@@ -1,5 +1,7 @@
 #include "framework/graphics/PngEncoder.h"
 
+#include "framework/graphics/Bitmap.h"
+
 #include <QtEndian>
 
 #include <libdeflate.h>
@@ -68,17 +70,6 @@ void filterRow(Filter filter, const quint8* row, const quint8* prev, int size, i
         subtractRow(row, size, out, [&](int i) { return paethPredictor(row[i - bpp], prev[i], prev[i - bpp]); });
         break;
     }
-}
-
-bool isOpaque(const QImage& image)
-{
-    for (int y = 0; y < image.height(); ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        for (int x = 0; x < image.width(); ++x)
-            if (qAlpha(line[x]) != 255)
-                return false;
-    }
-    return true;
 }
 
 void straightRow(const QRgb* pixels, int width, int bpp, quint8* out)
@@ -170,7 +161,7 @@ QByteArray encodePng(const QImage& source)
         return {};
     const QImage image = source.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     // Opaque images leave out the alpha channel: a quarter less to filter and compress.
-    const bool opaque = isOpaque(image);
+    const bool opaque = IsOpaque(image);
     const QByteArray data = compressed(filteredRows(image, opaque ? 3 : 4));
     if (data.isEmpty())
         return {};
